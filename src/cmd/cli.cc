@@ -1,0 +1,108 @@
+#include "cmd/cli.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ostream>
+
+#include "dsl/engine/error.h"
+
+namespace vantor::cmd {
+
+std::string HomeFolder(const std::string& leaf) {
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && *h) {
+    home = h;
+  } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+    home = pw->pw_dir;
+  }
+  if (home.empty() || home.back() != '/') home += '/';
+  return home + leaf + "/";
+}
+
+Cli::Cli(std::ostream& out, std::ostream& err)
+    : out_(out),
+      err_(err),
+      root_("Vantor是一个项目辅助开发工具，可以根据drume中的dsl描述自动生成样版代码", "vantor") {
+  flags_.drumesPath = HomeFolder("drumes");
+  flags_.codePath = HomeFolder("IdeaProjects");
+#ifdef VANTOR_VERSION
+  root_.set_version_flag("--version", std::string(VANTOR_VERSION));
+#endif
+  gen_ = root_.add_subcommand("gen", "根据drume中的dsl描述生成相应的子命令GEN_SUB_CMD专属的代码");
+  gen_->add_option("-e,--drumesPath", flags_.drumesPath, "drume文件夹路径")->capture_default_str();
+  gen_->add_option("-c,--codePath", flags_.codePath, "代码生成路径")->capture_default_str();
+  gen_->add_option("-n,--drumeName", flags_.drumeName, "drume名称")->required();
+  config_.Bind("drumesPath", &flags_.drumesPath);
+  config_.Bind("codePath", &flags_.codePath);
+  config_.Bind("drumeName", &flags_.drumeName);
+}
+
+CLI::App* Cli::AddGenSubCmd(const std::string& name, const std::string& description) {
+  CLI::App* sub = gen_->add_subcommand(name, description);
+  // The gen flags (-e, -c, -n) are inherited: unknown options fall through to gen.
+  sub->fallthrough();
+  return sub;
+}
+
+void Cli::GenFail(const std::string& message) {
+  err_ << message;  // written as it is: generated Go code in a message may hold "%"
+  err_.flush();
+  status_ = 1;
+}
+
+void Cli::RunGen(const std::function<std::vector<std::string>(std::ostream&)>& generate) {
+  try {
+    std::vector<std::string> paths = generate(out_);
+    std::string text;
+    for (size_t i = 0; i < paths.size(); ++i) {
+      if (i) text += '\n';
+      text += paths[i];
+    }
+    out_ << text << '\n';
+    out_.flush();
+  } catch (const Error& e) {
+    GenFail(e.what());
+  } catch (const Fault& e) {
+    GenFail(e.what());
+  }
+}
+
+CLI::App* Cli::Selected() {
+  CLI::App* at = &root_;
+  while (!at->get_subcommands().empty()) at = at->get_subcommands().front();
+  return at;
+}
+
+int Cli::Execute(int argc, const char* const* argv) {
+  try {
+    root_.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out_ << root_.help();
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    out_ << root_.help("", CLI::AppFormatMode::All);
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    out_ << root_.version() << '\n';
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    CLI::App* at = Selected();
+    if (at == gen_ && dynamic_cast<const CLI::RequiredError*>(&e)) {
+      out_ << root_.help();  // `vantor gen` alone: nothing to run
+      return 1;
+    }
+    err_ << "Error: " << e.what() << "\n" << root_.help();
+    return 1;
+  }
+  // Neither `vantor` nor `vantor gen` runs anything itself: show help and fail.
+  CLI::App* at = Selected();
+  if (at == &root_ || at == gen_) {
+    out_ << root_.help();
+    return 1;
+  }
+  return status_;
+}
+
+}  // namespace vantor::cmd

@@ -1,0 +1,64 @@
+#pragma once
+// The command line: root `vantor`, `gen` with the three inputs every generation run takes, and
+// the sub-commands each family adds under `gen`.
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "cmd/config.h"
+
+namespace vantor::cmd {
+
+struct GenFlags {
+  std::string drumesPath;  // description root, given with a trailing separator
+  std::string codePath;    // code root, given with a trailing separator
+  std::string drumeName;   // one description folder under the description root
+};
+
+class Cli {
+ public:
+  Cli(std::ostream& out, std::ostream& err);
+
+  CLI::App& root() { return root_; }
+  CLI::App& gen() { return *gen_; }
+  const GenFlags& flags() const { return flags_; }
+  Config& config() { return config_; }
+
+  // The description folder and the two output folders, by plain concatenation.
+  std::string DrumeDir() const { return config_.Get("drumesPath") + config_.Get("drumeName"); }
+  std::string CodeOutDir() const { return flags_.codePath + flags_.drumeName; }
+  std::string DrumeOutDir() const { return flags_.drumesPath + flags_.drumeName; }
+
+  CLI::App* AddGenSubCmd(const std::string& name, const std::string& description);
+
+  // The run handler contract of a gen sub-command: on success print the written paths, one per
+  // line with one final newline; on an error print its message as it is and exit with status 1.
+  void RunGen(const std::function<std::vector<std::string>(std::ostream& notices)>& generate);
+
+  // Parses the arguments and runs the selected command; returns the process exit status.
+  int Execute(int argc, const char* const* argv);
+
+  std::ostream& out() { return out_; }
+  std::ostream& err() { return err_; }
+
+ private:
+  void GenFail(const std::string& message);
+  CLI::App* Selected();  // the innermost command the arguments chose
+
+  std::ostream& out_;
+  std::ostream& err_;
+  CLI::App root_;
+  CLI::App* gen_;
+  GenFlags flags_;
+  Config config_;
+  int status_ = 0;
+};
+
+// The user's home folder followed by `leaf` and a trailing separator.
+std::string HomeFolder(const std::string& leaf);
+
+}  // namespace vantor::cmd

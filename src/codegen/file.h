@@ -1,0 +1,41 @@
+#pragma once
+// A generated file: named template sections written one after another under a path relative to
+// the output folder.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "codegen/value.h"
+
+namespace vantor::codegen {
+
+struct SectionTemplate {
+  std::string Name;
+  std::string Source;
+  codegen::FuncMap FuncMap;  // extra functions; an entry replaces a base one of the same name
+  Value Data;
+
+  // Executes the template on Data and appends the text to `out`. A template that does not parse
+  // throws Fault; an execution error throws Error (text produced before it stays in `out`).
+  void Write(std::string& out) const;
+};
+
+struct File {
+  std::vector<SectionTemplate> SectionTemplates;
+  std::string RelativePath;  // "/"-separated, inside the output folder
+  bool SkipExist = false;    // leave an existing file untouched
+  bool IsTrunc = false;      // replace an existing file instead of appending to it
+  std::function<void(const std::string& abs_path)> FinalizeFunc;
+
+  // Writes the file under `dir` and returns its absolute path, or "" when it was skipped.
+  // Files without a formatter get a notice line on `notices`.
+  std::string Render(const std::string& dir, std::ostream& notices) const;
+
+  std::vector<const SectionTemplate*> Section(const std::string& name) const;
+};
+
+// The base functions every section gets: "comment".
+const codegen::FuncMap& TemplateFuncs();
+
+}  // namespace vantor::codegen

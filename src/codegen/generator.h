@@ -1,0 +1,38 @@
+#pragma once
+// Generators turn the model into files; the registry runs them and renders what they return.
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codegen/file.h"
+#include "dsl/engine/engine.h"
+
+namespace vantor::codegen {
+
+class Generator {
+ public:
+  virtual ~Generator() = default;
+  virtual std::vector<File> Gen(const std::vector<dsl::Root*>& roots) = 0;
+  virtual std::string GeneratorName() const = 0;
+};
+
+// One per run, so a failed run never leaves a stale generator behind for the next one.
+class GeneratorRegistry {
+ public:
+  // Throws Error "重复的Generator对象 %s" for a name already registered.
+  void RegisterGenerator(std::unique_ptr<Generator> generator);
+
+  // Runs every generator (the first error ends the run before anything is written), renders all
+  // files under out_dir, empties the registry and returns the sorted absolute paths written, each
+  // once.
+  std::vector<std::string> Generate(const std::vector<dsl::Root*>& roots, const std::string& out_dir,
+                                    std::ostream& notices);
+
+  size_t size() const { return generators_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<Generator>> generators_;
+};
+
+}  // namespace vantor::codegen

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vantor::codegen {
+
+// Formats a Go source file's full text before it is written: unused imports dropped, imports
+// sorted and grouped, gofmt layout. Throws Error when the text does not parse.
+std::string FinalizeGoSource(std::string_view content, const std::string& path);
+
+}  // namespace vantor::codegen

@@ -1,0 +1,17 @@
+#include "run/run.h"
+
+#include "dsl/parser/parsers.h"
+
+namespace vantor::run {
+
+Run::Run(std::string drume_dir) : drume_dir_(std::move(drume_dir)) {
+  dsl_.RegisterRoot(&root_);
+  dsl::parser::RegisterParsers(dsl_, &root_, drume_dir_);
+}
+
+std::vector<std::string> Run::Execute(const std::string& out_dir, std::ostream& notices) {
+  dsl_.RunDSL();
+  return generators_.Generate(dsl_.Roots(), out_dir, notices);
+}
+
+}  // namespace vantor::run

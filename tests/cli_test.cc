@@ -1,0 +1,60 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "run_binary.h"
+
+namespace vantor::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TEST(CliTest, HelpShowsCommandsAndFlagTexts) {
+  Result root = RunVantor({"--help"});
+  EXPECT_EQ(root.status, 0);
+  EXPECT_THAT(root.out, HasSubstr("Vantor是一个项目辅助开发工具，可以根据drume中的dsl描述自动生成样版代码"));
+  EXPECT_THAT(root.out, HasSubstr("gen"));
+
+  Result gen = RunVantor({"gen", "--help"});
+  EXPECT_EQ(gen.status, 0);
+  for (const char* text : {"根据drume中的dsl描述生成相应的子命令GEN_SUB_CMD专属的代码", "-e,--drumesPath",
+                           "drume文件夹路径", "-c,--codePath", "代码生成路径", "-n,--drumeName",
+                           "drume名称"}) {
+    EXPECT_THAT(gen.out, HasSubstr(text));
+  }
+}
+
+TEST(CliTest, DefaultRootsAreHomeFoldersWithTrailingSeparator) {
+  Result gen = RunVantor({"gen", "--help"});
+  EXPECT_THAT(gen.out, HasSubstr("/drumes/"));
+  EXPECT_THAT(gen.out, HasSubstr("/IdeaProjects/"));
+}
+
+TEST(CliTest, VersionPrintsAndSucceeds) {
+  Result r = RunVantor({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_THAT(r.out, ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+\n"));
+}
+
+TEST(CliTest, CommandsWithoutSubCommandShowHelpAndFail) {
+  for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"gen"},
+                    std::vector<std::string>{"gen", "-n", "shop"}}) {
+    Result r = RunVantor(args);
+    EXPECT_EQ(r.status, 1) << ::testing::PrintToString(args);
+    EXPECT_THAT(r.out, HasSubstr("Usage:"));
+  }
+}
+
+TEST(CliTest, UnknownCommandOrFlagFailsWithParserError) {
+  for (auto args : {std::vector<std::string>{"gen", "nosuch", "-n", "shop"},
+                    std::vector<std::string>{"--nosuch"}}) {
+    Result r = RunVantor(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("Error:"));
+    EXPECT_THAT(r.err, HasSubstr("Usage:"));
+    EXPECT_THAT(r.out, Not(HasSubstr("/")));
+  }
+}
+
+}  // namespace
+}  // namespace vantor::testing

@@ -119,7 +119,7 @@ const FuncMap& TemplateFuncs() {
 }
 
 void SectionTemplate::Write(std::string& out) const {
-  const FuncMap* funcs = &TemplateFuncs();
+  const codegen::FuncMap* funcs = &TemplateFuncs();
   codegen::FuncMap merged;
   if (!FuncMap.empty()) {
     merged = TemplateFuncs();

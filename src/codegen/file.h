@@ -10,11 +10,27 @@
 
 namespace vantor::codegen {
 
+// An import a Go section needs: alias (may be empty) and path.
+struct ImportSpec {
+  std::string Name;
+  std::string Path;
+  // The import line text: "\"path\"" or "alias \"path\"".
+  std::string Code() const { return Name.empty() ? "\"" + Path + "\"" : Name + " \"" + Path + "\""; }
+  bool operator==(const ImportSpec&) const = default;
+};
+inline ImportSpec SimpleImport(std::string path) { return {"", std::move(path)}; }
+inline ImportSpec NewImport(std::string name, std::string path) {
+  return {std::move(name), std::move(path)};
+}
+
 struct SectionTemplate {
   std::string Name;
   std::string Source;
   codegen::FuncMap FuncMap;  // extra functions; an entry replaces a base one of the same name
   Value Data;
+  // Go files only: imports this section's code uses. When the section is appended to an existing
+  // file they are merged into its import block; unused ones are dropped by the formatter.
+  std::vector<ImportSpec> Imports;
 
   // Executes the template on Data and appends the text to `out`. A template that does not parse
   // throws Fault; an execution error throws Error (text produced before it stays in `out`).

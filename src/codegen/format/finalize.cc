@@ -1,0 +1,47 @@
+#include "codegen/format/finalize.h"
+
+#include <memory>
+
+#include "codegen/format/imports.h"
+#include "codegen/format/parser.h"
+#include "codegen/format/printer.h"
+#include "dsl/engine/error.h"
+
+namespace vantor::codegen::format {
+namespace {
+
+constexpr size_t kMaxReportedErrors = 10;
+
+std::unique_ptr<File> ParseOrThrow(std::string_view content, const std::string& path) {
+  ParseResult result = ParseFile(content);
+  if (result.file != nullptr) return std::move(result.file);
+  LineTable lines(content);
+  std::string errors;
+  for (size_t i = 0; i < result.errors.size() && i < kMaxReportedErrors; ++i) {
+    const SyntaxError& e = result.errors[i];
+    Position p = lines.At(std::min<int>(e.offset, static_cast<int>(content.size())));
+    if (i > 0) errors += '\n';
+    errors += path + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + e.message;
+  }
+  throw Error(errors + "\n========\nContent:\n" + std::string(content));
+}
+
+std::string Format(std::string_view content, const std::string& path, const ImportOptions& options) {
+  std::unique_ptr<File> file = ParseOrThrow(content, path);
+  if (std::optional<std::string> rewritten = RewriteImports(*file, options)) {
+    file = ParseOrThrow(*rewritten, path);
+  }
+  return PrintFile(*file);
+}
+
+}  // namespace
+
+std::string FinalizeGolangSource(std::string_view content, const std::string& path) {
+  return Format(content, path, ImportOptions{.drop_unused = true, .group_std = true});
+}
+
+std::string FormatGolangSource(std::string_view content, const std::string& path) {
+  return Format(content, path, ImportOptions{});
+}
+
+}  // namespace vantor::codegen::format

@@ -1,0 +1,233 @@
+#include "codegen/format/tabwriter.h"
+
+namespace vantor::codegen::format {
+namespace {
+
+constexpr int kTabWidth = 8;
+constexpr int kPadding = 1;
+
+int RuneCount(std::string_view s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Drops trailing blanks of each line and the escape bytes, as the last stage of the output.
+class Trimmer {
+ public:
+  explicit Trimmer(std::string* out) : out_(out) {}
+  void Write(std::string_view data) {
+    for (char b : data) {
+      if (b == '\v') b = '\t';
+      switch (state_) {
+        case kSpace:
+          if (b == '\t' || b == ' ') {
+            space_ += b;
+          } else if (b == '\n' || b == '\f') {
+            space_.clear();
+            *out_ += '\n';
+          } else if (b == kEscape) {
+            *out_ += space_;
+            space_.clear();
+            state_ = kEscaped;
+          } else {
+            *out_ += space_;
+            space_.clear();
+            state_ = kText;
+            *out_ += b;
+          }
+          break;
+        case kEscaped:
+          if (b == kEscape) {
+            state_ = kSpace;
+          } else {
+            *out_ += b;
+          }
+          break;
+        case kText:
+          if (b == '\t' || b == ' ') {
+            state_ = kSpace;
+            space_ += b;
+          } else if (b == '\n' || b == '\f') {
+            state_ = kSpace;
+            *out_ += '\n';
+          } else if (b == kEscape) {
+            state_ = kEscaped;
+          } else {
+            *out_ += b;
+          }
+          break;
+      }
+    }
+  }
+
+ private:
+  enum State { kSpace, kEscaped, kText };
+  std::string* out_;
+  State state_ = kSpace;
+  std::string space_;
+};
+
+class TabWriter {
+ public:
+  explicit TabWriter(Trimmer* out) : out_(out) { lines_.emplace_back(); }
+
+  void Write(std::string_view data) {
+    size_t n = 0;
+    for (size_t i = 0; i < data.size(); ++i) {
+      char ch = data[i];
+      if (!in_escape_) {
+        if (ch == '\t' || ch == '\v' || ch == '\n' || ch == '\f') {
+          Append(data.substr(n, i - n));
+          UpdateWidth();
+          n = i + 1;
+          size_t ncells = TerminateCell(ch == '\t');
+          if (ch == '\n' || ch == '\f') {
+            lines_.emplace_back();
+            if (ch == '\f' || ncells == 1) Flush();
+          }
+        } else if (ch == kEscape) {
+          Append(data.substr(n, i - n));
+          UpdateWidth();
+          n = i;
+          in_escape_ = true;
+        }
+      } else if (ch == kEscape) {
+        Append(data.substr(n, i + 1 - n));
+        n = i + 1;
+        UpdateWidth();
+        cell_.width -= 2;
+        in_escape_ = false;
+      }
+    }
+    Append(data.substr(n));
+  }
+
+  void Flush() {
+    if (cell_.size > 0) {
+      if (in_escape_) {
+        UpdateWidth();
+        cell_.width -= 2;
+        in_escape_ = false;
+      }
+      TerminateCell(false);
+    }
+    Format(0, 0, static_cast<int>(lines_.size()));
+    buf_.clear();
+    pos_ = 0;
+    cell_ = {};
+    lines_.clear();
+    lines_.emplace_back();
+    widths_.clear();
+  }
+
+ private:
+  struct Cell {
+    int size = 0;
+    int width = 0;
+    bool htab = false;
+  };
+
+  void Append(std::string_view text) {
+    buf_ += text;
+    cell_.size += static_cast<int>(text.size());
+  }
+  void UpdateWidth() {
+    cell_.width += RuneCount(std::string_view(buf_).substr(pos_));
+    pos_ = buf_.size();
+  }
+  size_t TerminateCell(bool htab) {
+    cell_.htab = htab;
+    lines_.back().push_back(cell_);
+    cell_ = {};
+    return lines_.back().size();
+  }
+
+  void WritePadding(int textw, int cellw, bool use_tabs) {
+    if (use_tabs) {
+      cellw = (cellw + kTabWidth - 1) / kTabWidth * kTabWidth;
+      int n = cellw - textw;
+      out_->Write(std::string((n + kTabWidth - 1) / kTabWidth, '\t'));
+      return;
+    }
+    out_->Write(std::string(cellw - textw, ' '));
+  }
+
+  size_t WriteLines(size_t pos, int line0, int line1) {
+    for (int i = line0; i < line1; ++i) {
+      const std::vector<Cell>& line = lines_[i];
+      bool use_tabs = true;
+      for (size_t j = 0; j < line.size(); ++j) {
+        const Cell& c = line[j];
+        if (c.size == 0) {
+          if (j < widths_.size()) WritePadding(c.width, widths_[j], use_tabs);
+        } else {
+          use_tabs = false;
+          out_->Write(std::string_view(buf_).substr(pos, c.size));
+          pos += c.size;
+          if (j < widths_.size()) WritePadding(c.width, widths_[j], false);
+        }
+      }
+      if (i + 1 == static_cast<int>(lines_.size())) {
+        out_->Write(std::string_view(buf_).substr(pos, cell_.size));
+        pos += cell_.size;
+      } else {
+        out_->Write("\n");
+      }
+    }
+    return pos;
+  }
+
+  size_t Format(size_t pos, int line0, int line1) {
+    size_t column = widths_.size();
+    for (int current = line0; current < line1; ++current) {
+      if (column + 1 >= lines_[current].size()) continue;
+      pos = WriteLines(pos, line0, current);
+      line0 = current;
+      int width = 0;
+      bool discardable = true;
+      for (; current < line1; ++current) {
+        const std::vector<Cell>& line = lines_[current];
+        if (column + 1 >= line.size()) break;
+        const Cell& c = line[column];
+        width = std::max(width, c.width + kPadding);
+        if (c.width > 0 || c.htab) discardable = false;
+      }
+      if (discardable) width = 0;
+      widths_.push_back(width);
+      pos = Format(pos, line0, current);
+      widths_.pop_back();
+      line0 = current;
+    }
+    return WriteLines(pos, line0, line1);
+  }
+
+  Trimmer* out_;
+  std::string buf_;
+  size_t pos_ = 0;
+  Cell cell_;
+  bool in_escape_ = false;
+  std::vector<std::vector<Cell>> lines_;
+  std::vector<int> widths_;
+};
+
+}  // namespace
+
+std::string AlignColumns(std::string_view input) {
+  std::string out;
+  out.reserve(input.size());
+  Trimmer trimmer(&out);
+  TabWriter writer(&trimmer);
+  writer.Write(input);
+  writer.Flush();
+  return out;
+}
+
+std::string TrimRaw(std::string_view input) {
+  std::string out;
+  Trimmer trimmer(&out);
+  trimmer.Write(input);
+  return out;
+}
+
+}  // namespace vantor::codegen::format

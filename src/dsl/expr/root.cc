@@ -1,6 +1,7 @@
 #include "dsl/expr/root.h"
 
 #include "dsl/engine/error.h"
+#include "dsl/expr/http.h"
 #include "dsl/expr/quote.h"
 
 namespace vantor::dsl::expr {
@@ -72,11 +73,17 @@ ErrorExpr* ServiceExpr::Error(const std::string& name) const {
   return root_ ? root_->Error(name) : nullptr;
 }
 
-RootExpr::RootExpr() { API = arena_.New<APIExpr>(); }
+RootExpr::RootExpr() { API = NewAPIExpr(); }
+
+APIExpr* RootExpr::NewAPIExpr() {
+  auto* api = arena_.New<APIExpr>();
+  api->HTTP = arena_.New<HTTPExpr>(this);
+  return api;
+}
 
 void RootExpr::WalkSets(const SetWalker& walker) {
   if (Project == nullptr) Project = arena_.New<ProjectExpr>();
-  if (API == nullptr) API = arena_.New<APIExpr>();
+  if (API == nullptr) API = NewAPIExpr();
   walker({API});
 
   ExpressionSet set;
@@ -98,7 +105,16 @@ void RootExpr::WalkSets(const SetWalker& walker) {
   for (ServiceExpr* s : Services) set.insert(set.end(), s->Methods.begin(), s->Methods.end());
   walker(set);
 
-  // The HTTP sets (the HTTP part, its services in parent order, their endpoints) go here.
+  HTTPExpr* http = API->HTTP;
+  if (http == nullptr) return;
+  SortHTTPServicesByParent(http->Services);
+  walker({http});
+  walker(ExpressionSet(http->Services.begin(), http->Services.end()));
+  set.clear();
+  for (HTTPServiceExpr* s : http->Services) {
+    set.insert(set.end(), s->HTTPEndpoints.begin(), s->HTTPEndpoints.end());
+  }
+  walker(set);
 }
 
 void RootExpr::Finalize() {

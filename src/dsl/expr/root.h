@@ -14,6 +14,7 @@ namespace vantor::dsl::expr {
 
 class RootExpr;
 class ServiceExpr;
+class HTTPExpr;
 
 struct ContactExpr : public dsl::Expression {
   std::string Name, Email, Home;
@@ -44,8 +45,9 @@ struct ProjectExpr : public dsl::Expression, public dsl::Finalizer {
   void Finalize() override;
 };
 
-// The API; its HTTP part (HTTPExpr) joins it with the HTTP model.
+// The API; its HTTP part (HTTPExpr, http.h) joins it with the HTTP model.
 struct APIExpr : public dsl::Expression, public dsl::Finalizer {
+  HTTPExpr* HTTP = nullptr;
   MetaExpr Meta;
   std::string ExprName() const override { return "API"; }
   std::string Hash() const { return "_api_+"; }
@@ -136,8 +138,9 @@ class RootExpr : public dsl::Root, public dsl::Finalizer {
   MetaExpr Meta;
 
   std::string ExprName() const override { return "core-root"; }
-  // Sets in order: API; schema attributes; result schemas; services; all methods. The HTTP sets
-  // (the HTTP part, its services, their endpoints) follow the methods once the HTTP model exists.
+  // Sets in order: API; schema attributes; result schemas; services; all methods; the HTTP part;
+  // its services, sorted so that a parent comes before its children (the order stays); their
+  // endpoints.
   void WalkSets(const SetWalker& walker) override;
   // An absent project becomes an empty one.
   void Finalize() override;
@@ -157,6 +160,9 @@ class RootExpr : public dsl::Root, public dsl::Finalizer {
     std::unordered_map<std::string, size_t> first;
     CustomType* Find(const std::vector<CustomType*>& list, const std::string& name);
   };
+
+  // An API with an empty HTTP part.
+  APIExpr* NewAPIExpr();
 
   Arena arena_;
   mutable NameIndex schema_index_;

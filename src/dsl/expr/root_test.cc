@@ -52,7 +52,8 @@ TEST(RootTest, WalksSetsInOrder) {
                                 ElementsAre("Schema user"),
                                 ElementsAre("service \"a\"", "service \"b\""),
                                 ElementsAre("service \"a\" method \"x\"", "service \"a\" method \"y\"",
-                                            "service \"b\" method \"z\"")));
+                                            "service \"b\" method \"z\""),
+                                ElementsAre("API HTTP"), ElementsAre(), ElementsAre()));
   ASSERT_NE(m.root.Project, nullptr);  // the walk supplies the project
   EXPECT_EQ(m.root.Project->Name, "");
 }

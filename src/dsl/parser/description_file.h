@@ -1,0 +1,62 @@
+#pragma once
+// Description files on disk: locating a file by folder and base name, reading it as YAML (JSON is
+// read by the same parser), listing folders, and a per-run cache so a file or folder that several
+// schemas refer to is read once. Every failure is a vantor::Error naming the file or folder.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dsl/parser/doc_node.h"
+
+namespace vantor::dsl::parser {
+
+// Extensions tried, in this order, when a file is located by base name.
+inline constexpr const char* kDescriptionExtensions[] = {
+    "json", "toml", "yaml", "yml", "properties", "props", "prop", "hcl"};
+
+// The first existing file folder + "/" + base + "." + extension, or "" when there is none.
+std::string FindDescriptionFile(const std::string& folder, const std::string& base);
+
+// The part of an entry name before its first ".".
+std::string BaseName(const std::string& entry_name);
+
+// Whether the name ends in one of the description file extensions.
+bool IsDescriptionFileName(const std::string& entry_name);
+
+// One parsed description file.
+struct DescriptionFile {
+  std::string path;
+  YAML::Node root;
+  // The whole document; keys outside lists match without regard to case.
+  DocNode Document() const { return DocNode(&path, root, "", true); }
+  // The "metadata" map (an absent node when the file has none).
+  DocNode Metadata() const { return Document().Get("metadata"); }
+};
+
+// Locates and parses a file. Errors: not found, format not supported, unreadable, not YAML (with
+// the line and column).
+DescriptionFile ReadDescriptionFile(const std::string& folder, const std::string& base);
+
+struct FolderEntry {
+  std::string name;
+  bool is_folder;
+};
+
+// Entries in ascending name order. Names beginning with "." (.gitkeep, .DS_Store) are left out,
+// and so are files whose extension is not a description format (a README.md): neither is a
+// description. Error when the folder cannot be listed.
+std::vector<FolderEntry> ListFolder(const std::string& folder);
+
+// Files and listings of one run, read once each.
+class DescriptionReader {
+ public:
+  const DescriptionFile& Read(const std::string& folder, const std::string& base);
+  const std::vector<FolderEntry>& List(const std::string& folder);
+
+ private:
+  std::map<std::string, std::unique_ptr<DescriptionFile>> files_;  // by folder + "/" + base
+  std::map<std::string, std::vector<FolderEntry>> folders_;
+};
+
+}  // namespace vantor::dsl::parser

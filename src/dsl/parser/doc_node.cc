@@ -1,0 +1,224 @@
+#include "dsl/parser/doc_node.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "dsl/engine/error.h"
+
+namespace vantor::dsl::parser {
+namespace {
+
+// What a plain scalar stands for under the YAML 1.2 core schema.
+enum class Scalar { kBool, kInt, kFloat, kText };
+
+bool IsDigits(std::string_view s, bool (*digit)(char)) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (!digit(c)) return false;
+  }
+  return true;
+}
+bool Dec(char c) { return c >= '0' && c <= '9'; }
+bool Oct(char c) { return c >= '0' && c <= '7'; }
+bool Hex(char c) { return Dec(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+std::string_view WithoutSign(std::string_view s) {
+  return !s.empty() && (s[0] == '-' || s[0] == '+') ? s.substr(1) : s;
+}
+
+bool IsBool(std::string_view s) {
+  for (auto w : {"true", "True", "TRUE", "false", "False", "FALSE"}) {
+    if (s == w) return true;
+  }
+  return false;
+}
+
+bool IsInt(std::string_view s) {
+  if (s.size() > 2 && s[0] == '0' && s[1] == 'o') return IsDigits(s.substr(2), Oct);
+  if (s.size() > 2 && s[0] == '0' && s[1] == 'x') return IsDigits(s.substr(2), Hex);
+  return IsDigits(WithoutSign(s), Dec);
+}
+
+bool IsFloat(std::string_view s) {
+  for (auto w : {".nan", ".NaN", ".NAN"}) {
+    if (s == w) return true;
+  }
+  std::string_view u = WithoutSign(s);
+  for (auto w : {".inf", ".Inf", ".INF"}) {
+    if (u == w) return true;
+  }
+  // (\.[0-9]+|[0-9]+(\.[0-9]*)?)([eE][-+]?[0-9]+)?
+  size_t i = 0, int_digits = 0, frac_digits = 0;
+  while (i < u.size() && Dec(u[i])) ++i, ++int_digits;
+  if (i < u.size() && u[i] == '.') {
+    ++i;
+    while (i < u.size() && Dec(u[i])) ++i, ++frac_digits;
+  }
+  if (int_digits == 0 && frac_digits == 0) return false;
+  if (i < u.size() && (u[i] == 'e' || u[i] == 'E')) {
+    std::string_view exp = WithoutSign(u.substr(i + 1));
+    return IsDigits(exp, Dec);
+  }
+  return i == u.size();
+}
+
+Scalar Resolve(const YAML::Node& node) {
+  const std::string& tag = node.Tag();
+  const std::string& s = node.Scalar();
+  if (tag == "!" || tag == "tag:yaml.org,2002:str") return Scalar::kText;
+  bool plain = tag == "?";
+  if ((plain || tag == "tag:yaml.org,2002:bool") && IsBool(s)) return Scalar::kBool;
+  if ((plain || tag == "tag:yaml.org,2002:int") && IsInt(s)) return Scalar::kInt;
+  if ((plain || tag == "tag:yaml.org,2002:float") && (IsFloat(s) || IsInt(s))) {
+    return Scalar::kFloat;
+  }
+  return Scalar::kText;
+}
+
+std::string ShortestDecimal(double d) {
+  if (std::isnan(d)) return "NaN";
+  if (std::isinf(d)) return d > 0 ? "+Inf" : "-Inf";
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(d);
+}
+
+double ParseFloat(std::string_view s) {
+  std::string_view u = WithoutSign(s);
+  double sign = !s.empty() && s[0] == '-' ? -1 : 1;
+  if (u == ".inf" || u == ".Inf" || u == ".INF") return sign * INFINITY;
+  if (s == ".nan" || s == ".NaN" || s == ".NAN") return NAN;
+  double d = 0;
+  std::from_chars(u.data(), u.data() + u.size(), d);
+  return sign * d;
+}
+
+std::string IntText(const std::string& s) {
+  int base = 10;
+  std::string_view digits = s;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'o' || s[1] == 'x')) {
+    base = s[1] == 'o' ? 8 : 16;
+    digits = digits.substr(2);
+  }
+  bool negative = !digits.empty() && digits[0] == '-';
+  digits = WithoutSign(digits);
+  std::uint64_t v = 0;
+  auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
+  if (ec != std::errc() || ptr != digits.data() + digits.size()) {
+    return ShortestDecimal(ParseFloat(s));  // too large for 64 bits
+  }
+  if (v == 0) return "0";
+  return (negative ? "-" : "") + std::to_string(v);
+}
+
+const char* Describe(const YAML::Node& node) {
+  if (!node.IsDefined() || node.IsNull()) return "empty";
+  if (node.IsMap()) return "a map";
+  if (node.IsSequence()) return "a list";
+  switch (Resolve(node)) {
+    case Scalar::kBool: return "a boolean";
+    case Scalar::kInt:
+    case Scalar::kFloat: return "a number";
+    case Scalar::kText: break;
+  }
+  return "text";
+}
+
+bool KeyMatches(const std::string& written, const std::string& key, bool fold_case) {
+  if (written.size() != key.size()) return false;
+  if (!fold_case) return written == key;
+  for (size_t i = 0; i < key.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(written[i]) != lower(key[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DocNode::Problem(const std::string& what) const {
+  std::string where = path_.empty() ? "the document" : "\"" + path_ + "\"";
+  return "description file \"" + *file_ + "\": " + where + " " + what;
+}
+
+void DocNode::Wrong(const std::string& expected) const {
+  throw Error(Problem("must be " + expected + ", not " + Describe(node_)));
+}
+
+void DocNode::RequireMap() const {
+  if (!node_.IsMap()) Wrong("a map");
+}
+
+bool DocNode::KeyIs(const std::string& written, const std::string& key) const {
+  return KeyMatches(written, key, fold_case_);
+}
+
+DocNode DocNode::Child(YAML::Node node, const std::string& step, bool fold_case) const {
+  std::string path = path_.empty() || step[0] == '[' ? path_ + step : path_ + "." + step;
+  return DocNode(file_, std::move(node), std::move(path), fold_case);
+}
+
+DocNode DocNode::Get(const std::string& key) const {
+  if (Present() && !node_.IsMap()) Wrong("a map");
+  if (Present()) {
+    for (auto it = node_.begin(); it != node_.end(); ++it) {
+      if (it->first.IsScalar() && KeyMatches(it->first.Scalar(), key, fold_case_)) {
+        return Child(it->second, key, fold_case_);
+      }
+    }
+  }
+  return Child(YAML::Node(YAML::NodeType::Undefined), key, fold_case_);
+}
+
+std::vector<std::pair<std::string, DocNode>> DocNode::Entries() const {
+  std::vector<std::pair<std::string, DocNode>> out;
+  if (!Present()) return out;
+  if (!node_.IsMap()) Wrong("a map");
+  for (auto it = node_.begin(); it != node_.end(); ++it) {
+    if (!it->first.IsScalar()) throw Error(Problem("has a key that is not text"));
+    const std::string& key = it->first.Scalar();
+    out.emplace_back(key, Child(it->second, key, fold_case_));
+  }
+  return out;
+}
+
+std::vector<DocNode> DocNode::List() const {
+  std::vector<DocNode> out;
+  if (!Present()) return out;
+  if (!node_.IsSequence()) Wrong("a list");
+  out.reserve(node_.size());
+  size_t i = 0;
+  for (auto it = node_.begin(); it != node_.end(); ++it, ++i) {
+    out.push_back(Child(*it, "[" + std::to_string(i) + "]", false));
+  }
+  return out;
+}
+
+std::optional<std::string> DocNode::Text() const {
+  if (!Present()) return std::nullopt;
+  if (!node_.IsScalar() || Resolve(node_) != Scalar::kText) Wrong("text");
+  return node_.Scalar();
+}
+
+std::optional<std::string> DocNode::ScalarText() const {
+  if (!Present()) return std::nullopt;
+  if (!node_.IsScalar()) Wrong("text");
+  const std::string& s = node_.Scalar();
+  switch (Resolve(node_)) {
+    case Scalar::kBool: return s[0] == 't' || s[0] == 'T' ? "1" : "0";
+    case Scalar::kInt: return IntText(s);
+    case Scalar::kFloat: return ShortestDecimal(ParseFloat(s));
+    case Scalar::kText: break;
+  }
+  return s;
+}
+
+std::optional<bool> DocNode::Bool() const {
+  if (!Present()) return std::nullopt;
+  if (!node_.IsScalar() || Resolve(node_) != Scalar::kBool) Wrong("true or false");
+  const std::string& s = node_.Scalar();
+  return s[0] == 't' || s[0] == 'T';
+}
+
+}  // namespace vantor::dsl::parser

@@ -1,0 +1,60 @@
+#pragma once
+// A value inside a description file, with the file and key path it came from, so that a value of
+// the wrong shape is reported as `description file "F": "metadata.attributes[2].name" must be
+// text, not a map`. Keys outside lists match without regard to ASCII case; keys inside list
+// elements (and maps nested in them) match exactly. A YAML null reads as an absent value.
+#include <yaml-cpp/yaml.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantor::dsl::parser {
+
+class DocNode {
+ public:
+  // file must outlive the node (files live in the reader's cache).
+  DocNode(const std::string* file, YAML::Node node, std::string path, bool fold_case)
+      : file_(file), node_(std::move(node)), path_(std::move(path)), fold_case_(fold_case) {}
+
+  const std::string& file() const { return *file_; }
+  const std::string& path() const { return path_; }
+  bool Present() const { return node_.IsDefined() && !node_.IsNull(); }
+  bool IsMap() const { return node_.IsMap(); }
+
+  // The value under key (the first matching key); absent when missing. Error unless this node is
+  // absent or a map.
+  DocNode Get(const std::string& key) const;
+  // The map's entries in document order; error unless absent (no entries) or a map.
+  std::vector<std::pair<std::string, DocNode>> Entries() const;
+  // The list's elements; error unless absent (no elements) or a list.
+  std::vector<DocNode> List() const;
+
+  // Text written as text; error for numbers, booleans, lists and maps.
+  std::optional<std::string> Text() const;
+  // Any scalar as text: integers in decimal, other numbers in shortest form, true and false as
+  // "1" and "0"; error for lists and maps.
+  std::optional<std::string> ScalarText() const;
+  // true or false; error for anything else.
+  std::optional<bool> Bool() const;
+
+  // Error unless this node is a map.
+  void RequireMap() const;
+  // Whether a key as written matches key under this node's case rule.
+  bool KeyIs(const std::string& written, const std::string& key) const;
+
+  // An error message naming the file and this node's key path.
+  std::string Problem(const std::string& what) const;
+
+ private:
+  DocNode Child(YAML::Node node, const std::string& step, bool fold_case) const;
+  [[noreturn]] void Wrong(const std::string& expected) const;
+
+  const std::string* file_;
+  YAML::Node node_;
+  std::string path_;
+  bool fold_case_;
+};
+
+}  // namespace vantor::dsl::parser

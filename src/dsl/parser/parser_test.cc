@@ -1,0 +1,252 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dsl/engine/engine.h"
+#include "dsl/engine/error.h"
+#include "dsl/expr/root.h"
+#include "dsl/expr/testing.h"
+#include "dsl/parser/register.h"
+
+namespace vantor::dsl::parser {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using expr::testing::Names;
+
+const std::string kFixtures = std::string(VANTOR_SOURCE_DIR) + "/tests/fixtures/reader";
+
+// Reads a description folder into root; throws what RunDSL throws.
+void Read(expr::RootExpr& root, const std::string& folder) {
+  DslContext ctx;
+  ctx.RegisterRoot(&root);
+  RegisterParsers(ctx, &root, folder);
+  ctx.RunDSL();
+}
+
+std::vector<std::string> Required(const expr::AttributeExpr* a) {
+  return a->Validation ? a->Validation->Required : std::vector<std::string>{};
+}
+
+class ShopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Read(root_, kFixtures + "/shop"); }
+  expr::Object* SchemaObject(const std::string& name) {
+    expr::CustomType* s = root_.Schema(name);
+    return s ? expr::AsObject(s) : nullptr;
+  }
+  expr::RootExpr root_;
+};
+
+TEST_F(ShopTest, ProjectKeysFoldCaseAndScalarsBecomeText) {
+  const expr::ProjectExpr* p = root_.Project;
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Name, "shop");
+  EXPECT_EQ(p->Title, "1");
+  EXPECT_EQ(p->Version, "1");
+  EXPECT_EQ(p->Description, "20");
+  EXPECT_EQ(p->Repository, "github.com/orvane/shop");
+  ASSERT_NE(p->Contact, nullptr);
+  EXPECT_EQ(p->Contact->Name, "Ann");
+  EXPECT_EQ(p->Contact->Email, "ann@example.com");
+  ASSERT_NE(p->Docs, nullptr);
+  EXPECT_EQ(p->Docs->URL, "https://example.com/docs");
+  EXPECT_EQ(p->License, nullptr);
+}
+
+TEST_F(ShopTest, SchemasInFileOrderWithLookupsByExactName) {
+  std::vector<std::string> names;
+  for (expr::CustomType* s : root_.Schemas) names.push_back(s->Name());
+  EXPECT_THAT(names, ElementsAre("address", "audit", "int", "user"));  // README.md skipped
+  EXPECT_EQ(root_.Schema("User"), nullptr);
+  EXPECT_EQ(root_.Schema("user")->Attribute()->Description, "a customer");
+  ASSERT_TRUE(root_.Schema("user")->Attribute()->Meta.has_value());  // prepared
+}
+
+TEST_F(ShopTest, AttributeEntriesResolveRefsTypesAndRequired) {
+  expr::Object* user = SchemaObject("user");
+  ASSERT_NE(user, nullptr);
+  EXPECT_THAT(Names(user), ElementsAre("id", "code", "phone", "note", "owner", "home", "tags",
+                                       "counts", "places", "nickname", "created"));
+  // Only a ref: everything from the first sub-folder's file ("Primitive" matches there: the file's
+  // keys are under metadata); the later sub-folder fills nothing the first gave.
+  expr::AttributeExpr* id = user->Attribute("id");
+  EXPECT_EQ(id->Type, expr::Int64());
+  EXPECT_EQ(id->Description, "identifier");
+  EXPECT_THAT(Required(id), ElementsAre("id"));
+  // A top-level file sorting before the sub-folders ends the search; without "type" it is a string.
+  EXPECT_EQ(user->Attribute("code")->Type, expr::String());
+  EXPECT_EQ(user->Attribute("code")->Description, "top level");
+  // A sub-folder sorting before the top-level file contributes first.
+  EXPECT_EQ(user->Attribute("phone")->Type, expr::Int64());
+  EXPECT_EQ(user->Attribute("phone")->Description, "from contact");
+  // The entry's own keys win over the file's.
+  expr::AttributeExpr* owner = user->Attribute("owner");
+  EXPECT_EQ(owner->Type, expr::Int64());
+  EXPECT_EQ(owner->Description, "own words");
+  EXPECT_THAT(Required(owner), ElementsAre());
+  // A combined schema replaces an attribute in its position and appends the rest.
+  EXPECT_EQ(user->Attribute("note")->Description, "audit note");
+  EXPECT_EQ(user->Attribute("created")->Type, expr::DateTime());
+  // required on a schema-typed attribute adds nothing; on an array it does.
+  EXPECT_EQ(user->Attribute("home")->Type, root_.Schema("address"));
+  EXPECT_FALSE(user->Attribute("home")->Validation.has_value());
+  EXPECT_THAT(Required(user->Attribute("tags")), ElementsAre("tags"));
+  // "int" is a primitive keyword before it is a schema name.
+  auto* counts = dynamic_cast<expr::Array*>(user->Attribute("counts")->Type);
+  ASSERT_NE(counts, nullptr);
+  EXPECT_EQ(counts->ElemType->Type, expr::Int());
+  auto* places = dynamic_cast<expr::Array*>(user->Attribute("places")->Type);
+  ASSERT_NE(places, nullptr);
+  EXPECT_EQ(places->ElemType->Type, root_.Schema("address"));
+  // A ref that matches no file is no error when the entry has a name.
+  EXPECT_EQ(user->Attribute("nickname")->Type, expr::String());
+  EXPECT_EQ(expr::AsObject(root_.Schema("address"))->Attribute("zip")->Type, expr::Int32());
+}
+
+TEST_F(ShopTest, ServicesAndMethods) {
+  std::vector<std::string> services;
+  for (expr::ServiceExpr* s : root_.Services) services.push_back(s->Name);
+  // Folders in name order; "idle" has no method file and stays out; "nameless" has no
+  // service.yaml; two folders give the name "users".
+  EXPECT_THAT(services, ElementsAre("", "users", "users"));
+  expr::ServiceExpr* users = root_.Service("users");
+  ASSERT_EQ(users, root_.Services[1]);
+  EXPECT_EQ(users->Description, "7");
+  EXPECT_EQ(root_.Services[2]->Methods[0]->Type, "c");
+
+  std::vector<std::string> methods;
+  for (expr::MethodExpr* m : users->Methods) methods.push_back(m->Name);
+  EXPECT_THAT(methods, ElementsAre("list", "create"));  // file name order
+
+  expr::MethodExpr* list = users->Method("list");
+  EXPECT_EQ(list->Description, "");
+  EXPECT_EQ(list->Service, users);
+  ASSERT_NE(expr::AsObject(list->Payload->Type), nullptr);
+  EXPECT_NE(list->Payload->Type, expr::Empty());  // no payload: an empty object
+  EXPECT_EQ(list->Result->Type, expr::Empty());   // no result: the empty schema
+
+  expr::MethodExpr* create = users->Method("create");
+  EXPECT_EQ(create->ExprName(), "service \"users\" method \"create\"");
+  EXPECT_EQ(create->Description, "creates a user");
+  EXPECT_THAT(Names(expr::AsObject(create->Payload->Type)), ElementsAre("name", "home"));
+  EXPECT_THAT(Required(expr::AsObject(create->Payload->Type)->Attribute("name")),
+              ElementsAre("name"));
+  EXPECT_EQ(expr::AsObject(create->Result->Type)->Attribute("user")->Type, root_.Schema("user"));
+}
+
+// Error cases: each folder under errors/ holds only the files that matter and is laid over base/
+// (project file, empty "schemas" and "services"), except the ones that test a missing piece.
+struct ErrorCase {
+  const char* name;
+  std::string message;  // "$DIR" stands for the description folder
+  bool exact = true;    // else a part of the message
+  bool on_base = true;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class ReaderErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ReaderErrorTest, ReportsTheMessage) {
+  const ErrorCase& c = GetParam();
+  fs::path dir = fs::path(::testing::TempDir()) / ("vantor_reader_" + std::string(c.name));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+  if (c.on_base) fs::copy(kFixtures + "/errors/base", dir, options);
+  fs::copy(kFixtures + "/errors/" + c.name, dir, options);
+
+  std::string expected = c.message;
+  for (size_t at; (at = expected.find("$DIR")) != std::string::npos;) {
+    expected.replace(at, 4, dir.string());
+  }
+  expr::RootExpr root;
+  try {
+    Read(root, dir.string());
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    if (c.exact) {
+      EXPECT_EQ(e.what(), expected);
+    } else {
+      EXPECT_THAT(e.what(), HasSubstr(expected));
+    }
+  }
+  fs::remove_all(dir);
+}
+
+const std::string kUser = "description file \"$DIR/schemas/user.yaml\": ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderErrorTest,
+    ::testing::Values(
+        ErrorCase{"project_missing",
+                  "Fatal error config filefuns: description file \"project\" not found in "
+                  "folder \"$DIR\" \n",
+                  true, false},
+        ErrorCase{"project_toml",
+                  "Fatal error config filefuns: description file \"$DIR/project.toml\": the toml "
+                  "format is not supported; write description files in YAML \n"},
+        ErrorCase{"project_bad_yaml",
+                  "Fatal error config filefuns: description file \"$DIR/project.yaml\" is not "
+                  "valid YAML: line 3, column",
+                  false},
+        ErrorCase{"project_name_map",
+                  "unable to decode into struct: description file \"$DIR/project.yaml\": "
+                  "\"metadata.name\" must be text, not a map \n"},
+        ErrorCase{"project_metadata_list",
+                  "unable to decode into struct: description file \"$DIR/project.yaml\": "
+                  "\"metadata\" must be a map, not a list \n"},
+        ErrorCase{"schemas_missing", "cannot list folder \"$DIR/schemas\": No such file or directory",
+                  true, false},
+        ErrorCase{"services_missing",
+                  "cannot list folder \"$DIR/services\": No such file or directory", true, false},
+        ErrorCase{"unsupported_key", "schema:user error: 不支持的original attribute metadata:Type"},
+        ErrorCase{"no_name", "schema:user error: 最终的attribute必须有一个name属性"},
+        ErrorCase{"bad_primitive", "无效的primitive定义:integer"},
+        ErrorCase{"bad_array", "无效的array定义nothing"},
+        ErrorCase{"unknown_schema", "未定义的schema描述: ghost"},
+        ErrorCase{"two_type_keys", "attribute重复定义type参数"},
+        ErrorCase{"required_empty_name", "解析Required出错，attribute必须有一个name属性"},
+        ErrorCase{"type_key_case",
+                  kUser + "\"metadata.attributes[0].type\" has the key \"Primitive\" (attribute "
+                          "\"a\"); a type is one of primitive, array or schema"},
+        ErrorCase{"empty_type", kUser + "\"metadata.attributes[0].type\" names no type (attribute "
+                                        "\"a\"); write one of primitive, array or schema"},
+        ErrorCase{"ref_type_empty",
+                  "description file \"$DIR/attributes/weird.yaml\": \"metadata.type\" has the key "
+                  "\"unknown\" (attribute \"weird\"); a type is one of primitive, array or schema"},
+        ErrorCase{"required_not_bool",
+                  "schema:user error: " + kUser +
+                      "\"metadata.attributes[0].required\" must be true or false, not text"},
+        ErrorCase{"attributes_not_list", kUser + "\"metadata.attributes\" must be a list, not a map"},
+        ErrorCase{"entry_not_map",
+                  "schema:user error: " + kUser + "\"metadata.attributes[0]\" must be a map, not text"},
+        ErrorCase{"name_mismatch",
+                  "description file \"account\" not found in folder \"$DIR/schemas\""},
+        ErrorCase{"bad_yaml",
+                  "description file \"$DIR/schemas/user.yaml\" is not valid YAML: line 4, column 5",
+                  false},
+        ErrorCase{"ref_without_attributes",
+                  "schema:user error: cannot list folder \"$DIR/attributes\": No such file or "
+                  "directory"},
+        ErrorCase{"combines_cycle",
+                  "schema \"a\": combines lead back to a schema being read: a -> b -> a"},
+        ErrorCase{"combines_no_name",
+                  kUser + "\"metadata.combines[0]\" needs a \"name\""},
+        ErrorCase{"method_no_name", "service:users的每个method必须有一个name属性"},
+        ErrorCase{"method_no_type", "service:users的每个method必须有一个type属性"},
+        ErrorCase{"method_payload_key", "不支持的original attribute metadata:foo"},
+        ErrorCase{"method_result_not_list",
+                  "description file \"$DIR/services/u/methods/m.yaml\": \"metadata.result\" must "
+                  "be a list, not text"},
+        ErrorCase{"method_name_number",
+                  "service \"users\": description file \"$DIR/services/u/methods/m.yaml\": "
+                  "\"metadata.name\" must be text, not a number"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vantor::dsl::parser

@@ -1,0 +1,55 @@
+#include "dsl/parser/project_parser.h"
+
+#include "dsl/engine/error.h"
+#include "dsl/parser/description_file.h"
+
+namespace vantor::dsl::parser {
+namespace {
+
+std::string TextOf(const DocNode& map, const char* key) {
+  return map.Get(key).ScalarText().value_or("");
+}
+
+expr::ProjectExpr* Decode(Arena& arena, const DocNode& meta) {
+  auto* p = arena.New<expr::ProjectExpr>();
+  p->Name = TextOf(meta, "name");
+  p->Title = TextOf(meta, "title");
+  p->Description = TextOf(meta, "description");
+  p->Version = TextOf(meta, "version");
+  p->Repository = TextOf(meta, "repository");
+  if (DocNode c = meta.Get("contact"); c.Present()) {
+    p->Contact = arena.New<expr::ContactExpr>();
+    p->Contact->Name = TextOf(c, "name");
+    p->Contact->Email = TextOf(c, "email");
+    p->Contact->Home = TextOf(c, "home");
+  }
+  if (DocNode l = meta.Get("license"); l.Present()) {
+    p->License = arena.New<expr::LicenseExpr>();
+    p->License->Name = TextOf(l, "name");
+    p->License->URL = TextOf(l, "url");
+  }
+  if (DocNode d = meta.Get("docs"); d.Present()) {
+    p->Docs = arena.New<expr::DocsExpr>();
+    p->Docs->Description = TextOf(d, "description");
+    p->Docs->URL = TextOf(d, "url");
+  }
+  return p;
+}
+
+}  // namespace
+
+void ProjectParser::Parse() {
+  DescriptionFile file;
+  try {
+    file = ReadDescriptionFile(drume_dir_, "project");
+  } catch (const Error& e) {
+    throw Error(std::string("Fatal error config filefuns: ") + e.what() + " \n");
+  }
+  try {
+    root_->Project = Decode(root_->arena(), file.Metadata());
+  } catch (const Error& e) {
+    throw Error(std::string("unable to decode into struct: ") + e.what() + " \n");
+  }
+}
+
+}  // namespace vantor::dsl::parser

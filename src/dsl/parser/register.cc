@@ -1,0 +1,17 @@
+#include "dsl/parser/register.h"
+
+#include <memory>
+
+#include "dsl/parser/project_parser.h"
+#include "dsl/parser/schema_parser.h"
+#include "dsl/parser/service_parser.h"
+
+namespace vantor::dsl::parser {
+
+void RegisterParsers(dsl::DslContext& ctx, expr::RootExpr* root, const std::string& drume_dir) {
+  ctx.RegisterParser(std::make_unique<ProjectParser>(root, drume_dir));
+  ctx.RegisterParser(std::make_unique<SchemaParser>(root, drume_dir));
+  ctx.RegisterParser(std::make_unique<ServiceParser>(root, drume_dir));
+}
+
+}  // namespace vantor::dsl::parser

@@ -1,0 +1,14 @@
+#pragma once
+// Start-up registration of the description parsers.
+#include <string>
+
+#include "dsl/engine/engine.h"
+#include "dsl/expr/root.h"
+
+namespace vantor::dsl::parser {
+
+// Registers ProjectParser, SchemaParser and ServiceParser, in this order, reading the description
+// folder drume_dir (the description root followed directly by the folder's name) into root.
+void RegisterParsers(dsl::DslContext& ctx, expr::RootExpr* root, const std::string& drume_dir);
+
+}  // namespace vantor::dsl::parser

@@ -1,0 +1,85 @@
+#include "dsl/parser/service_parser.h"
+
+#include <filesystem>
+
+#include "dsl/engine/error.h"
+#include "dsl/parser/attribute_entry.h"
+#include "dsl/parser/description_file.h"
+
+namespace vantor::dsl::parser {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ServiceReader {
+ public:
+  ServiceReader(expr::RootExpr* root, const std::string& drume_dir)
+      : ctx_{root, &reader_, drume_dir + "/attributes"}, folder_(drume_dir + "/services") {}
+
+  void Run() {
+    for (const FolderEntry& e : reader_.List(folder_)) {
+      if (e.is_folder) ReadService(folder_ + "/" + e.name);
+    }
+  }
+
+ private:
+  void ReadService(const std::string& folder) {
+    auto* service = ctx_.root->arena().New<expr::ServiceExpr>(ctx_.root);
+    std::error_code ec;
+    if (fs::is_regular_file(folder + "/service.yaml", ec)) {
+      DocNode meta = reader_.Read(folder, "service").Metadata();
+      service->Name = meta.Get("name").ScalarText().value_or("");
+      service->Description = meta.Get("description").ScalarText().value_or("");
+    }
+    std::string methods = folder + "/methods";
+    if (!fs::is_directory(methods, ec)) return;
+    for (const FolderEntry& e : reader_.List(methods)) {
+      if (e.is_folder) continue;
+      service->Methods.push_back(ReadMethod(service, reader_.Read(methods, BaseName(e.name))));
+      if (service->Methods.size() == 1) ctx_.root->Services.push_back(service);
+    }
+  }
+
+  expr::MethodExpr* ReadMethod(expr::ServiceExpr* service, const DescriptionFile& file) {
+    DocNode meta = file.Metadata();
+    DocNode name = meta.Get("name");
+    DocNode type = meta.Get("type");
+    if (!name.Present()) throw Error("service:" + service->Name + "的每个method必须有一个name属性");
+    if (!type.Present()) throw Error("service:" + service->Name + "的每个method必须有一个type属性");
+    Arena& arena = ctx_.root->arena();
+    auto* method = arena.New<expr::MethodExpr>(&arena);
+    try {
+      method->Name = *name.Text();
+      method->Type = *type.Text();
+      method->Description = meta.Get("description").Text().value_or("");
+    } catch (const Error& e) {
+      throw Error("service \"" + service->Name + "\": " + e.what());
+    }
+    method->Payload = ReadAttributes(meta.Get("payload"), arena.New<expr::Object>());
+    method->Result = ReadAttributes(meta.Get("result"), expr::Empty());
+    method->Service = service;
+    return method;
+  }
+
+  // A new attribute whose object holds the list's entries; of type absent when there is no list.
+  expr::AttributeExpr* ReadAttributes(const DocNode& list, expr::DataType* absent) {
+    Arena& arena = ctx_.root->arena();
+    if (!list.Present()) return arena.New<expr::AttributeExpr>(absent);
+    auto* object = arena.New<expr::Object>();
+    for (const DocNode& entry : list.List()) {
+      auto [name, attribute] = ReadAttributeEntry(ctx_, entry);
+      object->Set(name, attribute);
+    }
+    return arena.New<expr::AttributeExpr>(object);
+  }
+
+  DescriptionReader reader_;
+  AttributeContext ctx_;
+  std::string folder_;
+};
+
+}  // namespace
+
+void ServiceParser::Parse() { ServiceReader(root_, drume_dir_).Run(); }
+
+}  // namespace vantor::dsl::parser

@@ -17,14 +17,22 @@ build=${VANTOR_BUILD_DIR:-$root/build}
 
 "$root/scripts/build.sh" gofmt_corpus >/dev/null
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# GOFMT_CORPUS_CACHE=DIR keeps gofmt's expected outputs between runs.
+if [[ -n "${GOFMT_CORPUS_CACHE:-}" ]]; then
+  work=$GOFMT_CORPUS_CACHE
+  mkdir -p "$work"
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
+fresh=1
+[[ -f "$work/files" ]] && fresh=0
 mkdir -p "$work/a" "$work/s" "$work/b"
-find -L "$goroot/src/" -name '*.go' -not -path '*/testdata/*' | sort > "$work/files"
+[[ $fresh == 1 ]] && find -L "$goroot/src/" -name '*.go' -not -path '*/testdata/*' | sort > "$work/files"
 
 # Expected outputs from gofmt, two processes at a time.
 export gofmt_bin work
-nl -ba -w1 -s' ' "$work/files" | xargs -P 2 -n 2 sh -c '
+[[ $fresh == 1 ]] && nl -ba -w1 -s' ' "$work/files" | xargs -P 2 -n 2 sh -c '
   n=$0; f=$1
   "$gofmt_bin" < "$f" > "$work/a/$n.go" 2>/dev/null || { rm -f "$work/a/$n.go"; exit 0; }
   sed "s/^[[:space:]]*//" "$f" > "$work/s/$n.go"
@@ -43,4 +51,3 @@ echo "(a) files as installed:"
 "$build/gofmt_corpus" compare "$work/manifest_a" "$show"
 echo "(b) files with leading white space removed (inputs named by line number in the file list):"
 "$build/gofmt_corpus" compare "$work/manifest_b" "$show" | sed "s|$work/s/||"
-if [[ -n "${KEEP_LIST:-}" ]]; then cp "$work/files" "$KEEP_LIST"; fi

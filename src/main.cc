@@ -1,8 +1,10 @@
 #include <iostream>
 
 #include "cmd/cli.h"
+#include "mavren/cmd/commands.h"
 
 int main(int argc, char** argv) {
   vantor::cmd::Cli cli(std::cout, std::cerr);
+  vantor::mavren::AddCommands(cli);
   return cli.Execute(argc, argv);
 }

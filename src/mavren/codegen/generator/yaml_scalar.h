@@ -1,0 +1,22 @@
+#pragma once
+// Values written into description files. A value is written plain when YAML reads the plain text
+// back as exactly that text; anything else (": " or " #" inside, a leading indicator, surrounding
+// blanks, control characters, text YAML would read as a number, boolean or null) is written as a
+// double-quoted scalar, so the file always reads back with the value given.
+#include <string>
+
+#include "codegen/file.h"
+#include "codegen/value.h"
+
+namespace vantor::mavren {
+
+std::string YamlScalar(const std::string& text);
+
+// The template function "yaml": concatenates its text arguments and writes the result with
+// YamlScalar, so a value built from pieces ("/{" + name + "Id}") is judged as a whole.
+const codegen::FuncMap& YamlFuncs();
+
+// A section of a description file: its template has the function "yaml".
+codegen::SectionTemplate YamlSection(std::string name, const char* source, codegen::Value data);
+
+}  // namespace vantor::mavren

@@ -303,11 +303,12 @@ std::string WrapText(const std::string& text, int max_chars) {
 std::string Indent(const std::string& s, const std::string& prefix) {
   std::string out;
   out.reserve(s.size() + prefix.size() * 4);
-  bool line_start = true;
-  for (char c : s) {
-    if (line_start && c != '\n') out += prefix;
-    out += c;
-    line_start = c == '\n';
+  for (size_t start = 0; start < s.size();) {
+    size_t nl = s.find('\n', start);
+    size_t end = nl == std::string::npos ? s.size() : nl + 1;
+    if (s[start] != '\n') out += prefix;
+    out.append(s, start, end - start);
+    start = end;
   }
   return out;
 }

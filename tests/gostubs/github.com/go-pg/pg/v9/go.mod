@@ -1,0 +1,3 @@
+module github.com/go-pg/pg/v9
+
+go 1.19

@@ -1,0 +1,8 @@
+package orm
+
+type CreateTableOptions struct {
+	Temp          bool
+	IfNotExists   bool
+	Varchar       int
+	FKConstraints bool
+}

@@ -1,0 +1,2 @@
+// Package mysql registers the "mysql" database/sql driver when imported.
+package mysql

@@ -11,6 +11,6 @@ code="$root/out/"
 mkdir -p "$code"
 run() { echo "+ vantor gen $*"; "$vantor" gen "$@" -e "$drumes" -c "$code" -n shop; }
 run_all() {
-  :
+  run go-project --wf beego --pf pg --mf sarama --dw k8s
 }
 run_all

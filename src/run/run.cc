@@ -1,6 +1,6 @@
 #include "run/run.h"
 
-#include "dsl/parser/parsers.h"
+#include "dsl/parser/register.h"
 
 namespace vantor::run {
 

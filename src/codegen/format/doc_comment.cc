@@ -354,6 +354,44 @@ void MarkUsedLinks(const std::vector<Block>& blocks, std::vector<LinkDef>& links
   }
 }
 
+// Typographic quotes: `` and '' become “ and ” in running text (not inside URLs; runs of three
+// or more backquotes stay).
+std::string ConvertQuotes(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    std::string_view t = s.substr(i);
+    size_t colon = t.substr(0, 7).find("://");
+    if (colon != std::string_view::npos && colon >= 3 && IsScheme(t.substr(0, colon))) {
+      size_t end = t.find_first_of(" \t\n");
+      if (end == std::string_view::npos) end = t.size();
+      out += t.substr(0, end);
+      i += end;
+      continue;
+    }
+    if (t.substr(0, 2) == "``") {
+      if (t.size() >= 3 && t[2] == '`') {
+        size_t j = 3;
+        while (j < t.size() && t[j] == '`') ++j;
+        out += t.substr(0, j);
+        i += j;
+        continue;
+      }
+      out += "\xE2\x80\x9C";
+      i += 2;
+      continue;
+    }
+    if (t.substr(0, 2) == "''") {
+      out += "\xE2\x80\x9D";
+      i += 2;
+      continue;
+    }
+    out += s[i++];
+  }
+  return out;
+}
+
 void Indent(std::string* out, std::string_view indent, std::string_view s) {
   while (!s.empty()) {
     size_t nl = s.find('\n');
@@ -374,7 +412,7 @@ std::string PrintDoc(const DocParser& doc) {
     if (i > 0 && x.BlankBefore()) out += '\n';
     switch (x.kind) {
       case Block::kParagraph:
-        out += x.text;
+        out += ConvertQuotes(x.text);
         out += '\n';
         break;
       case Block::kHeading:
@@ -403,7 +441,7 @@ std::string PrintDoc(const DocParser& doc) {
           out += item.number.empty() ? " - " : item.number + ". ";
           for (size_t p = 0; p < item.paragraphs.size(); ++p) {
             if (p > 0) out += "\n    ";
-            Indent(&out, "    ", item.paragraphs[p]);
+            Indent(&out, "    ", ConvertQuotes(item.paragraphs[p]));
             out += '\n';
           }
         }

@@ -124,13 +124,14 @@ class ImportRewriter {
       auto* spec = static_cast<const ImportSpec*>(s);
       int first = lines.Line(spec->pos);
       int last = lines.Line(spec->end);
-      if (first <= prev_line) return std::nullopt;  // shares a line: leave the layout alone
+      bool after_lparen = entries.empty() && first == prev_line;
+      if (first <= prev_line && !after_lparen) return std::nullopt;  // two specs on one line
       Entry e{spec,
               Unquote(spec->path->value),
               spec->name ? std::string(spec->name->name) : std::string(),
               spec->comment ? CommentText(*spec->comment) : std::string(),
-              LineBegin(spec->pos),
-              LineEnd(spec->end),
+              after_lparen ? spec->pos : LineBegin(spec->pos),
+              std::min(LineEnd(spec->end), g->rparen),
               0,
               IsUsed(spec)};
       e.group = options_.group_std && !IsStandardImport(e.path) ? 1 : 0;
@@ -144,7 +145,7 @@ class ImportRewriter {
       entries.push_back(std::move(e));
       prev_line = last;
     }
-    if (entries.empty() || lines.Line(g->rparen) <= prev_line) return std::nullopt;
+    if (entries.empty()) return std::nullopt;
     // Every comment inside the parentheses must travel with a spec.
     for (const CommentGroup* cg : file_.comments) {
       for (const Comment& c : cg->list) {
@@ -182,10 +183,12 @@ class ImportRewriter {
         if (a->name != b->name) return a->name < b->name;
         return a->comment < b->comment;
       });
+      // A duplicate without a line comment goes; comment lines above it move to the one kept.
       std::vector<const Entry*> deduped;
       for (size_t i = 0; i < sorted.size(); ++i) {
         if (i + 1 < sorted.size() && sorted[i]->path == sorted[i + 1]->path &&
             sorted[i]->name == sorted[i + 1]->name && sorted[i]->comment.empty()) {
+          if (HasDoc(*sorted[i]) && !HasDoc(*sorted[i + 1])) std::swap(sorted[i], sorted[i + 1]);
           continue;
         }
         deduped.push_back(sorted[i]);
@@ -232,6 +235,8 @@ class ImportRewriter {
     text += ')';
     return text;
   }
+
+  bool HasDoc(const Entry& e) const { return e.chunk_begin < LineBegin(e.spec->pos); }
 
   static std::string CommentText(const CommentGroup& g) {
     std::string text;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dsl/parser/http_api_parser.h"
 #include "dsl/parser/project_parser.h"
 #include "dsl/parser/schema_parser.h"
 #include "dsl/parser/service_parser.h"
@@ -12,6 +13,7 @@ void RegisterParsers(dsl::DslContext& ctx, expr::RootExpr* root, const std::stri
   ctx.RegisterParser(std::make_unique<ProjectParser>(root, drume_dir));
   ctx.RegisterParser(std::make_unique<SchemaParser>(root, drume_dir));
   ctx.RegisterParser(std::make_unique<ServiceParser>(root, drume_dir));
+  ctx.RegisterParser(std::make_unique<HttpApiParser>(root, drume_dir));
 }
 
 }  // namespace vantor::dsl::parser

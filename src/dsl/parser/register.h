@@ -7,8 +7,9 @@
 
 namespace vantor::dsl::parser {
 
-// Registers ProjectParser, SchemaParser and ServiceParser, in this order, reading the description
-// folder drume_dir (the description root followed directly by the folder's name) into root.
+// Registers ProjectParser, SchemaParser, ServiceParser and HttpApiParser, in this order, reading
+// the description folder drume_dir (the description root followed directly by the folder's name)
+// into root.
 void RegisterParsers(dsl::DslContext& ctx, expr::RootExpr* root, const std::string& drume_dir);
 
 }  // namespace vantor::dsl::parser

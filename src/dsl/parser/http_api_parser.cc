@@ -1,0 +1,185 @@
+#include "dsl/parser/http_api_parser.h"
+
+#include <charconv>
+#include <vector>
+
+#include "dsl/engine/error.h"
+#include "dsl/expr/http_path.h"
+#include "dsl/expr/http_response.h"
+#include "dsl/expr/schema.h"
+#include "dsl/parser/attribute_entry.h"
+#include "dsl/parser/description_file.h"
+
+namespace vantor::dsl::parser {
+namespace {
+
+// Whether the map has the key, also when its value is empty: "endpoints:" with nothing under it
+// is an empty list, not a missing one.
+bool HasKey(const DocNode& map, const std::string& key) {
+  for (const auto& [written, value] : map.Entries()) {
+    if (map.KeyIs(written, key)) return true;
+  }
+  return false;
+}
+
+// A status code. Text and booleans are refused even when ScalarText could spell them as digits.
+int StatusCode(const DocNode& code) {
+  if (!code.Present()) return 200;
+  bool is_text = true;
+  try {
+    code.Text();
+  } catch (const Error&) {
+    is_text = false;
+  }
+  bool is_bool = true;
+  try {
+    code.Bool();
+  } catch (const Error&) {
+    is_bool = false;
+  }
+  std::string digits = is_text || is_bool ? "" : *code.ScalarText();
+  int value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
+    throw Error(code.Problem("must be an integer status code"));
+  }
+  return value;
+}
+
+class HttpApiReader {
+ public:
+  HttpApiReader(expr::RootExpr* root, const std::string& drume_dir)
+      : ctx_{root, &reader_, drume_dir + "/attributes"}, folder_(drume_dir + "/api/http") {}
+
+  void Run() {
+    for (const FolderEntry& e : reader_.List(folder_)) {
+      if (e.is_folder) continue;
+      std::string base = BaseName(e.name);
+      ReadFile(base, reader_.Read(folder_, base).Metadata());
+    }
+  }
+
+ private:
+  Arena& arena() { return ctx_.root->arena(); }
+
+  void ReadFile(const std::string& base, const DocNode& meta) {
+    std::string service_name = meta.Get("service").ScalarText().value_or("");
+    expr::ServiceExpr* service = ctx_.root->Service(service_name);
+    if (service == nullptr) throw Error("解析httpApi错误，无效的service:" + service_name);
+    expr::HTTPExpr* http = ctx_.root->API->HTTP;
+    expr::HTTPServiceExpr* http_service = http->ServiceFor(service, base);
+
+    DocNode path_node = meta.Get("path");
+    std::optional<std::string> path = path_node.Text();
+    if (!path) throw Error(path_node.Problem("must be text, not empty"));
+    if (path->rfind("//", 0) != 0) {
+      std::vector<std::string> mine = expr::ExtractHTTPWildcards(*path);
+      for (const std::string& name : expr::ExtractHTTPWildcards(http->Path)) {
+        for (const std::string& other : mine) {
+          if (name == other) throw Error("duplicate wildcard \"" + name + "\" in service base paths");
+        }
+      }
+    }
+    http_service->Paths.push_back(*path);
+
+    DocNode endpoints = meta.Get("endpoints");
+    if (!HasKey(meta, "endpoints")) throw Error(endpoints.Problem("must be a list, not empty"));
+    for (const DocNode& entry : endpoints.List()) ReadEndpoint(http_service, entry);
+  }
+
+  void ReadEndpoint(expr::HTTPServiceExpr* http_service, const DocNode& entry) {
+    if (entry.Present()) entry.RequireMap();
+    std::optional<std::string> name = entry.Get("method").Text();
+    if (!name) throw Error("每个endpoint必须有一个method属性");
+    expr::MethodExpr* method = http_service->Service->Method(*name);
+    if (method == nullptr) throw Error("解析httpApi错误，无效的method:" + *name);
+    expr::HTTPEndpointExpr* endpoint = http_service->EndpointFor(*name, method);
+
+    if (HasKey(entry, "params")) {
+      expr::MappedAttributeExpr* params = Params(arena(), endpoint);
+      for (const DocNode& p : entry.Get("params").List()) {
+        auto [param_name, attribute] = ReadAttributeEntry(ctx_, p);
+        params->Members()->Set(param_name, attribute);
+        params->Remap();
+      }
+      // Parameters without a declared body: the request sends no body.
+      endpoint->Body = arena().New<expr::AttributeExpr>(expr::Empty());
+    }
+
+    if (HasKey(entry, "body")) {
+      auto* object = arena().New<expr::Object>();
+      for (const DocNode& b : entry.Get("body").List()) {
+        std::optional<std::string> body_name = b.Get("name").Text();
+        if (!body_name) throw Error("endpoint的body每个attribute必须有一个name属性");
+        FinalEntry final_entry{*body_name, std::nullopt, b.Get("required").Bool(), std::nullopt};
+        if (DocNode type = b.Get("type"); type.Present()) {
+          type.RequireMap();
+          final_entry.type = type;
+        }
+        auto* attribute =
+            arena().New<expr::AttributeExpr>(ExtractDataTypeFromAttributeMetadata(ctx_, final_entry));
+        LoadValidation(attribute, final_entry);
+        object->Set(*body_name, attribute);
+      }
+      endpoint->Body = arena().New<expr::AttributeExpr>(object);
+    }
+
+    if (!HasKey(entry, "route")) throw Error("每个endpoint必须有一个route属性");
+    expr::RouteExpr* route = ExtractRouteExprFromRouteMetadata(arena(), entry.Get("route"));
+    route->Endpoint = endpoint;
+    endpoint->Routes.push_back(route);
+
+    if (HasKey(entry, "responses")) {
+      for (const DocNode& r : entry.Get("responses").List()) {
+        auto* response = arena().New<expr::HTTPResponseExpr>(&arena());
+        response->StatusCode = StatusCode(r.Get("code"));
+        response->Description = r.Get("description").Text().value_or("");
+        response->Parent = endpoint;
+        endpoint->Responses.push_back(response);
+      }
+    }
+  }
+
+  DescriptionReader reader_;
+  AttributeContext ctx_;
+  std::string folder_;
+};
+
+}  // namespace
+
+void HttpApiParser::Parse() { HttpApiReader(root_, drume_dir_).Run(); }
+
+expr::RouteExpr* ExtractRouteExprFromRouteMetadata(Arena& arena, const DocNode& route) {
+  static const char* const kMethods[][2] = {
+      {"get", "GET"},         {"head", "HEAD"},   {"post", "POST"},
+      {"put", "PUT"},         {"delete", "DELETE"}, {"options", "OPTIONS"},
+      {"trace", "TRACE"},     {"connect", "CONNECT"}, {"patch", "PATCH"},
+  };
+  auto* r = arena.New<expr::RouteExpr>();
+  if (!route.Present()) return r;
+  for (const auto& [key, method] : kMethods) {
+    if (!HasKey(route, key)) continue;
+    r->Method = method;
+    r->Path = route.Get(key).Text().value_or("");
+  }
+  return r;
+}
+
+expr::MappedAttributeExpr* Params(Arena& arena, dsl::Expression* expression) {
+  expr::MappedAttributeExpr** slot = nullptr;
+  if (auto endpoint = dynamic_cast<expr::HTTPEndpointExpr*>(expression)) {
+    slot = &endpoint->Params;
+  } else if (auto service = dynamic_cast<expr::HTTPServiceExpr*>(expression)) {
+    slot = &service->Params;
+  } else if (auto root = dynamic_cast<expr::RootExpr*>(expression)) {
+    slot = &root->API->HTTP->Params;
+  } else if (auto mapped = dynamic_cast<expr::MappedAttributeExpr*>(expression)) {
+    return mapped;
+  } else {
+    return nullptr;
+  }
+  if (*slot == nullptr) *slot = expr::NewEmptyMappedAttributeExpr(arena);
+  return *slot;
+}
+
+}  // namespace vantor::dsl::parser

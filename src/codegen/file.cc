@@ -150,7 +150,13 @@ std::string File::Render(const std::string& dir, std::ostream& notices) const {
 
   const std::string abs = target.string();
   const bool is_go = target.extension() == ".go";
-  if (is_go) content = FinalizeGoSource(content, abs);
+  if (is_go) {
+    std::vector<ImportSpec> imports;
+    for (const auto& section : SectionTemplates) {
+      imports.insert(imports.end(), section.Imports.begin(), section.Imports.end());
+    }
+    content = FinalizeGoSource(content, abs, imports);
+  }
 
   MakeDirs(target.parent_path());
   WriteAtomically(target, content);

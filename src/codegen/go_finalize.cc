@@ -1,19 +1,16 @@
 #include "codegen/go_finalize.h"
 
-#if __has_include("codegen/format/finalize.h")
+#include "codegen/format/add_imports.h"
 #include "codegen/format/finalize.h"
-#define VANTOR_HAVE_GO_FORMATTER 1
-#endif
 
 namespace vantor::codegen {
 
-std::string FinalizeGoSource(std::string_view content, const std::string& path) {
-#ifdef VANTOR_HAVE_GO_FORMATTER
-  return format::FinalizeGolangSource(content, path);
-#else
-  (void)path;
-  return std::string(content);
-#endif
+std::string FinalizeGoSource(std::string_view content, const std::string& path,
+                             const std::vector<ImportSpec>& imports) {
+  std::vector<format::Import> extra;
+  extra.reserve(imports.size());
+  for (const ImportSpec& i : imports) extra.push_back({i.Name, i.Path});
+  return format::FinalizeGolangSource(format::AddImports(content, extra), path);
 }
 
 }  // namespace vantor::codegen

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "codegen/file.h"
 #include "codegen/naming.h"
 #include "codegen/template.h"
 
@@ -110,15 +111,6 @@ Value EntityData() {
   return Value(std::move(data));
 }
 
-// The base function every section gets.
-FuncMap Funcs() {
-  return {{"comment", [](const List& args) {
-             std::vector<std::string> elems;
-             for (const Value& a : args) elems.push_back(*a.AsString());
-             return Value(Comment(elems));
-           }}};
-}
-
 void Report(benchmark::State& state, size_t bytes_per_file) {
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes_per_file));
@@ -126,7 +118,7 @@ void Report(benchmark::State& state, size_t bytes_per_file) {
 
 // Execution alone, the template parsed once.
 void BM_Execute(benchmark::State& state) {
-  Template t = Template::Parse("domain-entity", kEntityFile, Funcs());
+  Template t = Template::Parse("domain-entity", kEntityFile, TemplateFuncs());
   Value data = EntityData();
   size_t size = 0;
   for (auto _ : state) {
@@ -141,7 +133,7 @@ BENCHMARK(BM_Execute);
 
 // Parsing alone.
 void BM_Parse(benchmark::State& state) {
-  FuncMap funcs = Funcs();
+  const FuncMap& funcs = TemplateFuncs();
   for (auto _ : state) {
     Template t = Template::Parse("domain-entity", kEntityFile, funcs);
     benchmark::DoNotOptimize(&t);
@@ -152,7 +144,7 @@ BENCHMARK(BM_Parse);
 
 // What rendering a section costs without a cache: parse, then execute.
 void BM_ParseAndExecute(benchmark::State& state) {
-  FuncMap funcs = Funcs();
+  const FuncMap& funcs = TemplateFuncs();
   Value data = EntityData();
   size_t size = 0;
   for (auto _ : state) {
@@ -167,7 +159,7 @@ BENCHMARK(BM_ParseAndExecute);
 
 // The same through a TemplateCache, as a run that renders the section for many files would.
 void BM_CachedParseAndExecute(benchmark::State& state) {
-  FuncMap funcs = Funcs();
+  const FuncMap& funcs = TemplateFuncs();
   Value data = EntityData();
   TemplateCache cache;
   const std::string source = kEntityFile;

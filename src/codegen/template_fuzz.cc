@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "codegen/naming.h"
+#include "codegen/file.h"
 #include "codegen/template.h"
 #include "dsl/engine/error.h"
 
 namespace {
 
-using vantor::codegen::Comment;
-using vantor::codegen::FuncMap;
 using vantor::codegen::List;
 using vantor::codegen::Map;
 using vantor::codegen::Record;
@@ -35,26 +33,14 @@ Value Data() {
   return Value(data);
 }
 
-FuncMap Funcs() {
-  return {{"comment", [](const List& args) {
-             std::vector<std::string> elems;
-             for (const Value& a : args) {
-               if (!a.AsString()) throw vantor::Error("comment takes text");
-               elems.push_back(*a.AsString());
-             }
-             return Value(Comment(elems));
-           }}};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size > 512) return 0;
   static const Value kData = Data();
-  static const FuncMap kFuncs = Funcs();
   std::string source(reinterpret_cast<const char*>(bytes), size);
   try {
-    Template t = Template::Parse("fuzz", source, kFuncs);
+    Template t = Template::Parse("fuzz", source, vantor::codegen::TemplateFuncs());
     std::string out;
     t.Execute(kData, out);
   } catch (const vantor::Fault&) {

@@ -51,8 +51,11 @@ bool IsDescriptionFileName(const std::string& entry_name) {
                      [&](const char* e) { return ext == e; });
 }
 
-DescriptionFile ReadDescriptionFile(const std::string& folder, const std::string& base) {
-  std::string path = FindDescriptionFile(folder, base);
+namespace {
+
+// Reads and parses the file that locating base in folder found ("" when none).
+DescriptionFile ParseFound(const std::string& folder, const std::string& base,
+                           const std::string& path) {
   if (path.empty()) {
     throw Error("description file \"" + base + "\" not found in folder \"" + folder + "\"");
   }
@@ -70,6 +73,12 @@ DescriptionFile ReadDescriptionFile(const std::string& folder, const std::string
   }
 }
 
+}  // namespace
+
+DescriptionFile ReadDescriptionFile(const std::string& folder, const std::string& base) {
+  return ParseFound(folder, base, FindDescriptionFile(folder, base));
+}
+
 std::vector<FolderEntry> ListFolder(const std::string& folder) {
   std::vector<FolderEntry> entries;
   std::error_code ec;
@@ -79,7 +88,9 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
     if (name.empty() || name[0] == '.') continue;
     std::error_code type_ec;
     bool is_folder = it->is_directory(type_ec);
-    if (is_folder || IsDescriptionFileName(name)) entries.push_back({name, is_folder});
+    if (is_folder || IsDescriptionFileName(name)) {
+      entries.push_back({name, is_folder, it->is_regular_file(type_ec)});
+    }
   }
   if (ec) throw Error("cannot list folder \"" + folder + "\": " + ec.message());
   std::sort(entries.begin(), entries.end(),
@@ -87,9 +98,30 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
   return entries;
 }
 
+std::string DescriptionReader::Find(const std::string& folder, const std::string& base) {
+  // The cached listing answers without a file-system call per extension. A base that the listing
+  // cannot hold (empty, hidden or with a path in it) is looked up on disk.
+  if (base.empty() || base[0] == '.' || base.find('/') != std::string::npos) {
+    return FindDescriptionFile(folder, base);
+  }
+  const std::vector<FolderEntry>* entries = nullptr;
+  try {
+    entries = &List(folder);
+  } catch (const Error&) {
+    return "";  // an unlistable folder holds no file
+  }
+  for (const char* ext : kDescriptionExtensions) {
+    std::string name = base + "." + ext;
+    auto it = std::lower_bound(entries->begin(), entries->end(), name,
+                               [](const FolderEntry& e, const std::string& n) { return e.name < n; });
+    if (it != entries->end() && it->name == name && it->is_file) return folder + "/" + name;
+  }
+  return "";
+}
+
 const DescriptionFile& DescriptionReader::Read(const std::string& folder, const std::string& base) {
   auto& slot = files_[folder + "/" + base];
-  if (!slot) slot = std::make_unique<DescriptionFile>(ReadDescriptionFile(folder, base));
+  if (!slot) slot = std::make_unique<DescriptionFile>(ParseFound(folder, base, Find(folder, base)));
   return *slot;
 }
 

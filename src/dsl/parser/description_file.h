@@ -41,6 +41,7 @@ DescriptionFile ReadDescriptionFile(const std::string& folder, const std::string
 struct FolderEntry {
   std::string name;
   bool is_folder;
+  bool is_file;  // a regular file (or a link to one)
 };
 
 // Entries in ascending name order. Names beginning with "." (.gitkeep, .DS_Store) are left out,
@@ -48,13 +49,15 @@ struct FolderEntry {
 // description. Error when the folder cannot be listed.
 std::vector<FolderEntry> ListFolder(const std::string& folder);
 
-// Files and listings of one run, read once each.
+// Files and listings of one run, read once each; files are located through the listings.
 class DescriptionReader {
  public:
   const DescriptionFile& Read(const std::string& folder, const std::string& base);
   const std::vector<FolderEntry>& List(const std::string& folder);
 
  private:
+  std::string Find(const std::string& folder, const std::string& base);
+
   std::map<std::string, std::unique_ptr<DescriptionFile>> files_;  // by folder + "/" + base
   std::map<std::string, std::vector<FolderEntry>> folders_;
 };

@@ -1,0 +1,72 @@
+#pragma once
+// Makes a synthetic description folder of a given size for benchmarks: schemas with primitive,
+// referenced, nested-schema and array attributes (every tenth one combining another), attribute
+// files directly in "attributes" and in sub-folders, and services of methods whose payloads and
+// results refer to the schemas.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace vantor::bench {
+
+struct DrumeSize {
+  int schemas = 2000;
+  int services = 200;
+  int methods_per_service = 10;
+};
+
+inline std::string SchemaName(int i) { return "schema" + std::to_string(i); }
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+// Writes the folder afresh under dir and returns dir.
+inline std::string MakeSyntheticDrume(const std::filesystem::path& dir, const DrumeSize& size) {
+  std::filesystem::remove_all(dir);
+  WriteFile(dir / "project.yaml",
+            "version: v1\nkind: Project\nmetadata:\n  name: synthetic\n  version: 1.0\n"
+            "  repository: example.com/synthetic\n");
+  std::filesystem::create_directories(dir / "api" / "http");
+  for (int g = 0; g < 5; ++g) {
+    for (int k = 0; k < 10; ++k) {
+      WriteFile(dir / "attributes" / ("group" + std::to_string(g)) / ("attr" + std::to_string(g * 10 + k) + ".yaml"),
+                "metadata:\n  name: attr" + std::to_string(g * 10 + k) +
+                    "\n  description: shared attribute\n  type:\n    primitive: int64\n");
+    }
+  }
+  WriteFile(dir / "attributes" / "email.yaml",
+            "metadata:\n  name: email\n  required: true\n  type:\n    primitive: string\n");
+  for (int i = 0; i < size.schemas; ++i) {
+    std::string s = "version: v1\nkind: Schema\nmetadata:\n  name: " + SchemaName(i) +
+                    "\n  description: schema number " + std::to_string(i) + "\n  attributes:\n" +
+                    "    - name: id\n      required: true\n      type:\n        primitive: int64\n" +
+                    "    - name: title\n      description: a title\n" +
+                    "    - ref: email\n" + "    - ref: attr" + std::to_string(i % 50) + "\n" +
+                    "    - name: tags\n      type:\n        array: string\n";
+    if (i > 0) {
+      s += "    - name: parent\n      type:\n        schema: " + SchemaName(i - 1) + "\n" +
+           "    - name: children\n      type:\n        array: " + SchemaName(i / 2) + "\n";
+    }
+    if (i % 10 == 9) s += "  combines:\n    - name: " + SchemaName(i - 1) + "\n";
+    WriteFile(dir / "schemas" / (SchemaName(i) + ".yaml"), s);
+  }
+  for (int v = 0; v < size.services; ++v) {
+    auto folder = dir / "services" / ("service" + std::to_string(v));
+    WriteFile(folder / "service.yaml", "metadata:\n  name: service" + std::to_string(v) +
+                                           "\n  description: a service\n");
+    for (int m = 0; m < size.methods_per_service; ++m) {
+      std::string schema = SchemaName((v * size.methods_per_service + m) % size.schemas);
+      WriteFile(folder / "methods" / ("method" + std::to_string(m) + ".yaml"),
+                "metadata:\n  name: method" + std::to_string(m) + "\n  type: " +
+                    (m % 2 ? "query" : "command") + "\n  description: a method\n  payload:\n" +
+                    "    - name: id\n      required: true\n      type:\n        primitive: int64\n" +
+                    "    - ref: email\n    - name: body\n      type:\n        schema: " + schema +
+                    "\n  result:\n    - name: items\n      type:\n        array: " + schema + "\n");
+    }
+  }
+  return dir.string();
+}
+
+}  // namespace vantor::bench

@@ -277,8 +277,7 @@ TEST_F(MavrenTest, CurdApiRoutesTheKeyOfTheMethods) {
             "      - name: offset\n"
             "      - name: limit\n");
 
-  // Every run reads api/http, and the CURD file names a service this folder does not have.
-  fs::remove(Abs("api/http/orderItem.yaml"));
+  // The CURD file names a service this folder does not have; these commands do not mind.
   ASSERT_EQ(Gen("drume-dsl-api", {"--an", "users", "--sn", "user"}).status, 0);
   EXPECT_EQ(Read("api/http/users.yaml"),
             "version: v1\nkind: HttpApi\nmetadata:\n  service: user\n  path: /users\n"

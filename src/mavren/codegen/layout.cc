@@ -1,25 +1,20 @@
 #include "mavren/codegen/layout.h"
 
-#include <filesystem>
-
-#include "dsl/engine/error.h"
+#include "dsl/expr/root.h"
+#include "dsl/parser/description_file.h"
+#include "dsl/parser/project_parser.h"
 
 namespace vantor::mavren {
 
-// TODO: fail with the reader's own messages (its file lookup and folder listing) once it lands.
 void CheckLayout(const std::string& drume_dir) {
-  namespace fs = std::filesystem;
-  bool found = false;
-  for (const char* ext : {"json", "toml", "yaml", "yml", "properties", "props", "prop", "hcl"}) {
-    if (fs::is_regular_file(drume_dir + "/project." + ext)) found = true;
-  }
-  if (!found) {
-    throw Error("Fatal error config filefuns: project file not found in \"" + drume_dir + "\" \n");
+  if (dsl::parser::FindDescriptionFile(drume_dir, "project").empty()) {
+    // Let the project parser fail as it would in a full read; it only runs when the file is
+    // missing, so a project file's content is never judged here.
+    dsl::expr::RootExpr scratch;
+    dsl::parser::ProjectParser(&scratch, drume_dir).Parse();
   }
   for (const char* folder : {"/schemas", "/services", "/api/http"}) {
-    if (!fs::is_directory(drume_dir + folder)) {
-      throw Error("cannot list folder \"" + drume_dir + folder + "\"");
-    }
+    dsl::parser::ListFolder(drume_dir + folder);
   }
 }
 

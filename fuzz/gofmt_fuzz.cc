@@ -1,0 +1,27 @@
+// Fuzz target of the Go formatter: any input either formats or is rejected with an Error, and
+// formatting the formatter's own output changes nothing.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "codegen/format/finalize.h"
+#include "dsl/engine/error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string input(reinterpret_cast<const char*>(data), size);
+  std::string once;
+  try {
+    once = vantor::codegen::format::FinalizeGolangSource(input, "fuzz.go");
+  } catch (const vantor::Error&) {
+    return 0;
+  }
+  std::string twice;
+  try {
+    twice = vantor::codegen::format::FinalizeGolangSource(once, "fuzz.go");
+  } catch (const vantor::Error&) {
+    std::abort();  // our own output must parse
+  }
+  if (twice != once) std::abort();
+  return 0;
+}

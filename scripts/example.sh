@@ -10,7 +10,40 @@ drumes="$root/examples/drumes/"
 code="$root/out/"
 mkdir -p "$code"
 run() { echo "+ vantor gen $*"; "$vantor" gen "$@" -e "$drumes" -c "$code" -n shop; }
+# The domain files of every schema of the example with the persistence framework `$2`, into the
+# code folder `$1`.
+run_domain() {
+  local dir=$1 pf=$2
+  mkdir -p "$dir"
+  local models=("--mn address --mt valueObject" "--mn orderItem --mt valueObject"
+                "--mn auditable --mt valueObject" "--mn order --mt entity --pf $pf"
+                "--mn pricing --mt domainService --pf $pf")
+  for m in "${models[@]}"; do
+    echo "+ vantor gen domain $m (into ${dir}shop)"
+    # shellcheck disable=SC2086
+    "$vantor" gen domain $m -e "$drumes" -c "$dir" -n shop
+  done
+}
+# The description file generators write into a scratch copy of the example, so the bundled
+# example stays as it is; what they add (a product with its CURD service and API) reads back.
+run_dsl() {
+  local drumes_copy="$root/out/drumes/"
+  rm -rf "${drumes_copy}shop"
+  mkdir -p "$drumes_copy"
+  cp -r "$root/examples/drumes/shop" "$drumes_copy"
+  dsl() { echo "+ vantor gen $* (into ${drumes_copy}shop)"; "$vantor" gen "$@" -e "$drumes_copy" -n shop; }
+  dsl drume-dsl-attribute --an price --afn goods --ad 单价 --atv float64
+  dsl drume-dsl-attribute --an productId --ad 商品编号 --atv int64
+  dsl drume-dsl-schema --sn product --sd 商品 --ars productId --ars price --ans name --ans sku
+  dsl drume-dsl-service --sn product --sd 商品服务 --mn CURD --md 商品
+  dsl drume-dsl-api --an product --sn product --curd
+}
 run_all() {
   run go-project --wf beego --pf pg --mf sarama --dw k8s
+  # go-pg persistence joins the skeleton above; beego ORM would write the same entity and
+  # factory function, so it gets a project of its own.
+  run_domain "$code" pg
+  run_domain "$root/out/beego/" beego
+  run_dsl
 }
 run_all

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "korvo/codegen/generator/domain/generator.h"
 #include "korvo/codegen/generator/project/generator.h"
 #include "korvo/codegen/settings.h"
 #include "run/run.h"
@@ -12,9 +13,13 @@ namespace {
 // The one place a command becomes a generator. The domain, service and http generators join
 // here as they are written; until then their commands create none.
 std::unique_ptr<codegen::Generator> NewGenerator(const std::string& command,
-                                                 const run::Options& options) {
+                                                 const run::Options& options,
+                                                 const std::string& out_dir) {
   if (command == "go-project") {
     return std::make_unique<project::Generator>(options, LoadSettings());
+  }
+  if (command == "domain") {
+    return std::make_unique<domain::Generator>(options, LoadSettings(), out_dir);
   }
   return nullptr;
 }
@@ -25,7 +30,7 @@ std::vector<std::string> Generate(const std::string& drume_dir, const std::strin
                                   const std::string& command, const run::Options& options,
                                   std::ostream& notices) {
   run::Run run(drume_dir);
-  if (std::unique_ptr<codegen::Generator> generator = NewGenerator(command, options)) {
+  if (std::unique_ptr<codegen::Generator> generator = NewGenerator(command, options, out_dir)) {
     run.generators().RegisterGenerator(std::move(generator));
   }
   return run.Execute(out_dir, notices);

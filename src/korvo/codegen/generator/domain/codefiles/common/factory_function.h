@@ -1,0 +1,24 @@
+#pragma once
+// Factory functions are not files of their own: each is appended to one of the factory files the
+// project skeleton writes. Appending must leave a project that compiles, so a function the file
+// already declares is not appended again, and a missing file is started with its header.
+#include <optional>
+#include <string>
+
+#include "codegen/file.h"
+
+namespace vantor::korvo::domain::common {
+
+// Whether Go `source` declares the top-level function `name`.
+bool DeclaresFunction(const std::string& source, const std::string& name);
+
+// The File that appends `function` (which declares `func_name`) to the factory file `path` of the
+// project under `out_dir`: nothing when that file already declares it; when the file is missing,
+// `header` comes first, listing its own imports and the function's.
+std::optional<codegen::File> FactoryFunctionFile(const std::string& out_dir,
+                                                 const std::string& path,
+                                                 const std::string& func_name,
+                                                 const codegen::SectionTemplate& header,
+                                                 codegen::SectionTemplate function);
+
+}  // namespace vantor::korvo::domain::common

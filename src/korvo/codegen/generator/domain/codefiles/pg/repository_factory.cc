@@ -1,0 +1,42 @@
+#include "korvo/codegen/generator/domain/codefiles/pg/repository_factory.h"
+
+#include "korvo/codegen/files.h"
+#include "korvo/codegen/generator/domain/codefiles/common/names.h"
+
+namespace vantor::korvo::domain::pg {
+namespace {
+
+// `pg` is the support library's transaction package, imported under its own name.
+constexpr char kRepositoryFactoryFunc[] = R"(
+func Create{{ .FirstUpperName }}Repository(options map[string]interface{}) ({{ .DomainModuleName }}.{{ .FirstUpperName }}Repository, error) {
+	var transactionContext *pg.TransactionContext
+	if value, ok := options["transactionContext"]; ok {
+		transactionContext = value.(*pg.TransactionContext)
+	}
+	return repository.New{{ .FirstUpperName }}Repository(transactionContext)
+}
+)";
+
+}  // namespace
+
+void RepositoryFactoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
+                                     const dsl::expr::ProjectExpr& project,
+                                     const std::string& parent_path) {
+  FirstUpperName = common::NameFormsOf(schema.Name()).FirstUpperName;
+  DomainModuleName = common::DomainPackage(parent_path);
+  DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
+  ProjectRepository = project.Repository;
+}
+
+codegen::SectionTemplate RepositoryFactoryFunc(const RepositoryFactoryData& data,
+                                               const Settings& settings) {
+  codegen::Record r;
+  r.Set("FirstUpperName", data.FirstUpperName).Set("DomainModuleName", data.DomainModuleName);
+  codegen::SectionTemplate s = Section("repository-factory-func", kRepositoryFactoryFunc, r);
+  s.Imports = {codegen::SimpleImport(settings.support_library + "/transaction/pg"),
+               codegen::SimpleImport(data.DomainImportPath),
+               codegen::SimpleImport(data.ProjectRepository + "/pkg/infrastructure/repository")};
+  return s;
+}
+
+}  // namespace vantor::korvo::domain::pg

@@ -87,7 +87,7 @@ class Executor {
   void WalkRange(const Node& node, const Value& dot) {
     // A copy, so the elements outlive any assignment the body makes to where the list came from.
     Value tmp;
-    const Value seq = Eval(node.pipe, dot, tmp);
+    const Value seq = EvalCommands(node.pipe, dot, tmp);  // its variables name the elements
     size_t scope = vars_.size();
     const std::vector<int>& decl = node.pipe.decl;
     vars_.resize(scope + decl.size());
@@ -110,30 +110,31 @@ class Executor {
     if (!any) Walk(node.else_body, dot);
   }
 
-  // The pipeline's value: a reference into the data, a variable, the tree, or `tmp`.
+  // The pipeline's value, bound to its variable if it declares or assigns one: a reference into
+  // the data, a variable, the tree, or `tmp`.
   const Value& Eval(const Pipeline& pipe, const Value& dot, Value& tmp) {
-    const Value* result;
-    if (pipe.cmds.size() == 1) {
-      result = &EvalCommand(pipe.cmds[0], dot, nullptr, tmp);
-    } else {
-      Value carried;
-      for (size_t i = 0; i < pipe.cmds.size(); ++i) {
-        Value stage;
-        carried = EvalCommand(pipe.cmds[i], dot, i == 0 ? nullptr : &carried, stage);
-      }
-      tmp = std::move(carried);
-      result = &tmp;
-    }
-    if (pipe.decl.empty()) return *result;
+    const Value& result = EvalCommands(pipe, dot, tmp);
+    if (pipe.decl.empty()) return result;
     if (pipe.assign) {
       // Copy first: the result may live inside the value the slot is about to drop.
-      Value copy = *result;
+      Value copy = result;
       Value& slot = vars_[pipe.decl[0]];
       slot = std::move(copy);
       return slot;
     }
-    vars_.push_back(*result);
+    vars_.push_back(result);
     return vars_.back();
+  }
+
+  const Value& EvalCommands(const Pipeline& pipe, const Value& dot, Value& tmp) {
+    if (pipe.cmds.size() == 1) return EvalCommand(pipe.cmds[0], dot, nullptr, tmp);
+    Value carried;
+    for (size_t i = 0; i < pipe.cmds.size(); ++i) {
+      Value stage;
+      carried = EvalCommand(pipe.cmds[i], dot, i == 0 ? nullptr : &carried, stage);
+    }
+    tmp = std::move(carried);
+    return tmp;
   }
 
   const Value& EvalCommand(const Command& cmd, const Value& dot, const Value* piped, Value& tmp) {

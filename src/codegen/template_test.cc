@@ -117,6 +117,8 @@ TEST(TemplateTest, VariablesAreScopedToTheirBlock) {
       {"{{ $x := 1 }}{{ if true }}{{ $x := 2 }}{{ $x }}{{ end }}{{ $x }}", "21"},
       {"{{ $x := 1 }}{{ if true }}{{ $x = 2 }}{{ end }}{{ $x }}", "2"},
       {"{{ range .Fields }}{{ $t := .Type }}{{ $t }} {{ end }}", "int64 string "},
+      {"{{ range $i, $f := .Fields }}{{ $t := $f.Type }}{{ $i }}{{ $t }} {{ end }}",
+       "0int64 1string "},
       {"{{ if $m := .Meta.name }}{{ $m }}{{ end }}", "shop"},
       {"{{ $f := .Fields }}{{ range $f }}{{ $f = 0 }}{{ .Name }}{{ end }}{{ $f }}", "IdNote0"},
       {"{{ $r := .Meta }}{{ $r = $r.name }}{{ $r }}", "shop"},

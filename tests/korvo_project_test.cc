@@ -1,0 +1,455 @@
+// End-to-end tests of `vantor gen go-project` and the Go family's sub-commands.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_binary.h"
+
+namespace vantor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::Not;
+
+// Environment of the binaries a test starts: every setting unset (so the documented defaults
+// apply) unless the test sets it; restored afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv() {
+    for (const char* name : {"VANTOR_GO_SUPPORT_LIBRARY", "VANTOR_GO_PROXY",
+                             "VANTOR_IMAGE_REGISTRY", "VANTOR_K8S_NODES", "VANTOR_XSRF_KEY"}) {
+      Save(name);
+      unsetenv(name);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  ~ScopedEnv() {
+    for (const auto& [name, old] : saved_) {
+      if (old.first) {
+        setenv(name.c_str(), old.second.c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+  ScopedEnv& Set(const std::string& name, const std::string& value) {
+    Save(name);
+    setenv(name.c_str(), value.c_str(), 1);
+    return *this;
+  }
+
+ private:
+  void Save(const std::string& name) {
+    if (saved_.count(name)) return;
+    const char* v = getenv(name.c_str());
+    saved_[name] = {v != nullptr, v ? v : ""};
+  }
+  std::map<std::string, std::pair<bool, std::string>> saved_;
+};
+
+// A description folder with only a project file (and the folders every folder must have).
+void WriteProject(const std::string& drumes, const std::string& name, const std::string& metadata) {
+  fs::path dir = fs::path(drumes) / name;
+  for (const char* sub : {"schemas", "services", "api/http"}) fs::create_directories(dir / sub);
+  std::ofstream(dir / "project.yaml") << "version: v1\nkind: Project\nmetadata:\n" << metadata;
+}
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return "popen failed";
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int st = pclose(p);
+  if (st != 0) out += "\n[exit status " + std::to_string(st) + "]";
+  return out;
+}
+
+bool HaveTool(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A description root with two projects: "shop" (repository example/shop, no contact) and
+// "acme" (with a contact); each test writes into its own code root.
+class GoProjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteProject(drumes_.path(), "shop", "  name: shop\n  repository: example/shop\n");
+    WriteProject(drumes_.path(), "acme",
+                 "  name: acme\n  repository: github.com/acme/acme\n  contact:\n"
+                 "    name: 王小明\n    email: xiaoming.wang@example.com\n");
+  }
+
+  Result Gen(const std::string& name, const std::vector<std::string>& flags,
+             const std::string& command = "go-project") {
+    std::vector<std::string> args = {"gen",      command, "-e", drumes_.path() + "/",
+                                     "-c",       code_.path() + "/", "-n", name};
+    args.insert(args.end(), flags.begin(), flags.end());
+    return RunVantor(args);
+  }
+  std::string Out(const std::string& name) const { return code_.path() + "/" + name; }
+  std::string Read(const std::string& name, const std::string& rel) const {
+    return Slurp(Out(name) + "/" + rel);
+  }
+
+  TempDir drumes_;
+  TempDir code_;
+};
+
+// The skeleton's files by number; each option combination writes a subset.
+const std::map<int, std::string> kFiles = {
+    {1, "README.md"},
+    {2, ".gitignore"},
+    {3, "main.go"},
+    {4, "Dockerfile"},
+    {5, "pkg/constant/common.go"},
+    {6, "pkg/log/logger.go"},
+    {7, "conf/app.conf"},
+    {8, "pkg/port/beego/beego.go"},
+    {9, "pkg/constant/kafka.go"},
+    {10, "pkg/application/factory/message.go"},
+    {11, "pkg/port/sarama/sarama.go"},
+    {12, "pkg/constant/mysql.go"},
+    {13, "pkg/application/factory/repository.go"},
+    {14, "pkg/application/factory/domain_service.go"},
+    {15, "pkg/infrastructure/beego/init.go"},
+    {16, "pkg/application/factory/transaction.go"},
+    {17, "pkg/infrastructure/pg/init.go"},
+    {18, "pkg/application/factory/transaction.go"},
+    {19, "pkg/constant/postgresql.go"},
+    {20, "deploy/k8s/dev/shop.yaml"},
+    {21, "deploy/k8s/dev/install.sh"},
+};
+
+TEST_F(GoProjectTest, WritesTheFilesItsOptionsSelectOnceOnly) {
+  ScopedEnv env;
+  struct Case {
+    std::vector<std::string> flags;
+    std::set<int> files;
+  } cases[] = {
+      {{}, {1, 2, 3, 4, 5, 6, 20, 21}},
+      {{"--dw", "docker"}, {1, 2, 3, 4, 5, 6}},
+      {{"--wf", "beego"}, {1, 2, 3, 4, 5, 6, 7, 8, 20, 21}},
+      {{"--wf", "Beego"}, {1, 2, 3, 4, 5, 6, 20, 21}},
+      {{"--mf", "kafka"}, {1, 2, 3, 4, 5, 6, 9, 10, 20, 21}},
+      {{"--mf", "sarama"}, {1, 2, 3, 4, 5, 6, 9, 10, 11, 20, 21}},
+      {{"--pf", "mysql"}, {1, 2, 3, 4, 5, 6, 12, 13, 14, 20, 21}},
+      {{"--pf", "beego"}, {1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16, 20, 21}},
+      {{"--pf", "pg"}, {1, 2, 3, 4, 5, 6, 12, 13, 14, 17, 18, 19, 20, 21}},
+      {{"--wf", "beego", "--pf", "pg", "--mf", "sarama", "--dw", "k8s"},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17, 18, 19, 20, 21}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.flags));
+    fs::remove_all(Out("shop"));
+    std::set<std::string> want;
+    std::vector<std::string> notices;
+    for (int n : c.files) {
+      const std::string abs = Out("shop") + "/" + kFiles.at(n);
+      want.insert(abs);
+      if (abs.substr(abs.size() - 3) != ".go") {
+        notices.push_back("没有可用于此文件:" + abs + "的代码格式化工具");
+      }
+    }
+    Result first = Gen("shop", c.flags);
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::vector<std::string> lines = Lines(first.out);
+    ASSERT_EQ(lines.size(), notices.size() + want.size());
+    // Notices come first, one per non-Go file; then the sorted paths.
+    std::vector<std::string> printed_notices(lines.begin(), lines.begin() + notices.size());
+    std::vector<std::string> printed_paths(lines.begin() + notices.size(), lines.end());
+    EXPECT_THAT(printed_notices, ::testing::UnorderedElementsAreArray(notices));
+    EXPECT_THAT(printed_paths, ElementsAreArray(want));
+    size_t on_disk = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(Out("shop"))) {
+      on_disk += entry.is_regular_file();
+    }
+    EXPECT_EQ(on_disk, want.size());
+
+    Result again = Gen("shop", c.flags);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "\n");
+  }
+}
+
+TEST_F(GoProjectTest, FixedTexts) {
+  ScopedEnv env;
+  env.Set("VANTOR_XSRF_KEY", "0123456789abcdefghijABCDEFGHIJx")
+      .Set("VANTOR_GO_PROXY", "https://goproxy.example.org,direct");
+  ASSERT_EQ(Gen("shop", {"--wf", "beego"}).status, 0);
+  ASSERT_EQ(Gen("acme", {}).status, 0);
+
+  EXPECT_EQ(Read("shop", "README.md"), "#shop");
+  EXPECT_EQ(Read("shop", ".gitignore"),
+            "# Compiled Object codefiles, Static and Dynamic libs (Shared Objects)\n*.o\n*.a\n*.so\n"
+            "\n# Folders\n_obj\n_test\n\n# Architecture specific extensions/prefixes\n*.[568vq]\n"
+            "[568vq].out\n\n*.cgo1.go\n*.cgo2.c\n_cgo_defun.c\n_cgo_gotypes.go\n_cgo_export.*\n\n"
+            "_testmain.go\n\n*.exe\n*.test\n.log\n.idea");
+  EXPECT_EQ(Read("shop", "conf/app.conf"),
+            "appname = shop\nrunmode  = \"${RUN_MODE||dev}\"\nhttpport = \"${HTTP_PORT||8082}\"\n\n"
+            "#开启监控\nEnableAdmin = false\n#开启JSON请求\ncopyrequestbody = true\n"
+            "#防止跨站请求伪造 未启用\nenablexsrf = false\nxsrfkey = 0123456789abcdefghijABCDEFGHIJx\n"
+            "xsrfexpire = 3600\n[lang]\ntypes = en-US|zh-CN\nnames = English|简体中文");
+
+  const std::vector<std::string> docker_tail = {
+      "ENV APP_DIR $GOPATH/src/shop",
+      "RUN mkdir -p $APP_DIR",
+      "WORKDIR $APP_DIR/",
+      "COPY ./pkg pkg",
+      "COPY ./conf conf",
+      "COPY ./go.mod go.mod",
+      "COPY ./go.sum go.sum",
+      "COPY ./main.go main.go",
+      "RUN [\"ln\",\"-sf\",\"/usr/share/zoneinfo/Asia/Shanghai\",\"/etc/localtime\"]",
+      "ENV GO111MODULE on",
+      "ENV GOPROXY https://goproxy.example.org,direct",
+      "RUN [\"go\",\"mod\",\"tidy\"]",
+      "RUN [\"ls\"]",
+      "RUN [\"go\",\"build\"]",
+      "ENTRYPOINT [\"./shop\"]"};
+  std::vector<std::string> without_contact = {"FROM golang:latest"};
+  without_contact.insert(without_contact.end(), docker_tail.begin(), docker_tail.end());
+  EXPECT_THAT(Lines(Read("shop", "Dockerfile")), ElementsAreArray(without_contact));
+  std::vector<std::string> with_contact = Lines(Read("acme", "Dockerfile"));
+  ASSERT_EQ(with_contact.size(), 17u);
+  EXPECT_EQ(with_contact[1], "MAINTAINER 王小明 <xiaoming.wang@example.com>");
+  EXPECT_EQ(with_contact[2], "ENV APP_DIR $GOPATH/src/acme");
+  EXPECT_EQ(with_contact[16], "ENTRYPOINT [\"./acme\"]");
+}
+
+TEST_F(GoProjectTest, ProjectValuesReachTheGoFiles) {
+  ScopedEnv env;
+  env.Set("VANTOR_GO_SUPPORT_LIBRARY", "example.org/support");
+  ASSERT_EQ(Gen("shop", {"--pf", "pg", "--mf", "sarama"}).status, 0);
+  EXPECT_THAT(Read("shop", "pkg/constant/common.go"), HasSubstr("SERVICE_NAME = \"shop\""));
+  EXPECT_THAT(Read("shop", "pkg/constant/mysql.go"), HasSubstr("MYSQL_DB_NAME = \"shop_dev\""));
+  EXPECT_THAT(Read("shop", "pkg/constant/postgresql.go"),
+              HasSubstr("POSTGRESQL_DB_NAME = \"shop\""));
+  std::string logger = Read("shop", "pkg/log/logger.go");
+  EXPECT_THAT(logger, HasSubstr("package constant"));
+  EXPECT_THAT(logger, HasSubstr("\"example/shop/pkg/constant\""));
+  EXPECT_THAT(logger, HasSubstr("\"example.org/support/log/logrus\""));
+  EXPECT_THAT(Read("shop", "pkg/port/sarama/sarama.go"),
+              HasSubstr("\t// messageHandlerMap[constant.PUSH_MESSAGE_COMMAND] = "
+                        "messageHandler.PushMessageCommandHandler\n"));
+  EXPECT_THAT(Read("shop", "pkg/application/factory/transaction.go"),
+              HasSubstr("\"example/shop/pkg/infrastructure/pg\""));
+}
+
+TEST_F(GoProjectTest, EveryProjectGetsItsOwnXsrfKey) {
+  ScopedEnv env;
+  ASSERT_EQ(Gen("shop", {"--wf", "beego"}).status, 0);
+  ASSERT_EQ(Gen("acme", {"--wf", "beego"}).status, 0);
+  std::string keys[2];
+  int i = 0;
+  for (const char* name : {"shop", "acme"}) {
+    for (const std::string& line : Lines(Read(name, "conf/app.conf"))) {
+      if (line.rfind("xsrfkey = ", 0) == 0) keys[i] = line.substr(10);
+    }
+    EXPECT_THAT(keys[i], MatchesRegex("[A-Za-z0-9]{31}"));
+    ++i;
+  }
+  EXPECT_NE(keys[0], keys[1]);
+
+  env.Set("VANTOR_XSRF_KEY", "not-a-key");
+  fs::remove_all(Out("shop"));
+  Result bad = Gen("shop", {"--wf", "beego"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "环境变量VANTOR_XSRF_KEY必须由31个字母或数字组成");
+  EXPECT_FALSE(fs::exists(Out("shop")));
+}
+
+TEST_F(GoProjectTest, KubernetesFiles) {
+  if (!HaveTool("python3") || std::system("python3 -c 'import yaml' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "python3 with yaml is not installed (scripts/install-deps.sh --oracles)";
+  }
+  ScopedEnv env;
+  env.Set("VANTOR_K8S_NODES", "node-a,node-b").Set("VANTOR_IMAGE_REGISTRY", "reg.example.com/team");
+  ASSERT_EQ(Gen("shop", {}).status, 0);
+  const std::string yaml = Out("shop") + "/deploy/k8s/dev/shop.yaml";
+  const char* kCheck = R"(import sys, yaml
+svc, dep = yaml.safe_load_all(open(sys.argv[1]))
+pod = dep['spec']['template']
+req = pod['spec']['affinity']['nodeAffinity']['requiredDuringSchedulingIgnoredDuringExecution']
+term = req['nodeSelectorTerms'][0]['matchExpressions'][0]
+pref = pod['spec']['affinity']['nodeAffinity']['preferredDuringSchedulingIgnoredDuringExecution']
+c = pod['spec']['containers'][0]
+print(svc['apiVersion'], svc['kind'], svc['metadata']['name'], svc['metadata']['namespace'])
+print(svc['spec']['ports'], svc['spec']['selector'])
+print(dep['apiVersion'], dep['kind'], dep['metadata'], dep['spec']['replicas'])
+print(dep['spec']['selector']['matchLabels'] == pod['metadata']['labels'], pod['metadata']['labels'])
+print(pref, term)
+print(c['name'], c['image'], c['imagePullPolicy'], c['ports'], c['volumeMounts'])
+print(c['env'])
+print(pod['spec']['volumes'])
+)";
+  std::ofstream(Out("shop") + "/check.py") << kCheck;
+  EXPECT_EQ(
+      Capture("python3 " + Out("shop") + "/check.py " + yaml),
+      "v1 Service shop <replace-your-k8s-namespace>\n"
+      "[{'name': 'http', 'port': 80, 'targetPort': 8082}] {'k8s-app': 'shop'}\n"
+      "apps/v1 Deployment {'name': 'shop', 'namespace': '<replace-your-k8s-namespace>', "
+      "'labels': {'k8s-app': 'shop'}} 1\n"
+      "True {'k8s-app': 'shop'}\n"
+      "[{'preference': {}, 'weight': 100}] {'key': 'kubernetes.io/hostname', 'operator': 'In', "
+      "'values': ['node-a', 'node-b']}\n"
+      "shop reg.example.com/team/shop:dev Always [{'containerPort': 8082}] "
+      "[{'mountPath': '/opt/logs', 'name': 'accesslogs'}]\n"
+      "[{'name': 'LOG_LEVEL', 'value': 'debug'}, {'name': 'ERROR_BASE_CODE', 'value': '1'}, "
+      "{'name': 'ERROR_BASE_CODE_MULTIPLE', 'value': '1000'}]\n"
+      "[{'name': 'accesslogs', 'emptyDir': {}}]\n");
+
+  const std::string script = Out("shop") + "/deploy/k8s/dev/install.sh";
+  EXPECT_EQ(Capture("bash -n " + script + " 2>&1"), "");
+  std::string text = Slurp(script);
+  EXPECT_EQ(text.rfind("#!/bin/bash\n", 0), 0u);
+  for (const char* line :
+       {"kubectl -n \"<replace-your-k8s-namespace>\" create -f /tmp/dev/shop/shop.yaml --record",
+        "echo \"shop service install success!\"", "echo \"shop service install fail!\"",
+        "echo \"shop deployment install success!\"", "echo \"shop deployment install fail!\"",
+        "echo \"shop service update success!\"", "echo \"shop service update fail!\"",
+        "echo \"shop deployment update success!\"", "echo \"shop deployment update fail!\""}) {
+    EXPECT_THAT(text, HasSubstr(line));
+  }
+}
+
+// Module paths of the generated code's dependencies and the stubs that stand in for them.
+const std::vector<std::pair<std::string, std::string>> kGoDependencies = {
+    {"github.com/astaxie/beego", "v1.12.3"},      {"github.com/go-pg/pg/v9", "v9.2.1"},
+    {"github.com/IBM/sarama", "v1.43.0"},         {"github.com/go-sql-driver/mysql", "v1.7.1"},
+    {"github.com/orvane/drumelib", "v0.0.0"},
+};
+
+// Type-checks the generated project with `go vet` against the stub modules, offline.
+std::string GoVet(const std::string& project_dir, const std::string& module,
+                  const std::string& scratch) {
+  std::ofstream mod(project_dir + "/go.mod");
+  mod << "module " << module << "\n\ngo 1.19\n\nrequire (\n";
+  for (const auto& [path, version] : kGoDependencies) mod << "\t" << path << " " << version << "\n";
+  mod << ")\n\n";
+  for (const auto& [path, version] : kGoDependencies) {
+    mod << "replace " << path << " => " << VANTOR_SOURCE_DIR << "/tests/gostubs/" << path << "\n";
+  }
+  mod.close();
+  return Capture("cd " + project_dir + " && GOPROXY=off GOFLAGS=-mod=mod GOSUMDB=off GOWORK=off " +
+                 "GOMODCACHE=" + scratch + "/modcache go vet ./... 2>&1");
+}
+
+bool HaveGo() { return HaveTool("gofmt") && HaveTool("go"); }
+
+TEST_F(GoProjectTest, GeneratedGoIsUnchangedByGofmt) {
+  if (!HaveGo()) GTEST_SKIP() << "the Go toolchain is not installed (install-deps.sh --oracles)";
+  ScopedEnv env;
+  // Together these write every Go file of the skeleton, each transaction factory included.
+  for (const auto& flags : std::vector<std::vector<std::string>>{
+           {"--wf", "beego", "--pf", "beego", "--mf", "sarama"}, {"--pf", "pg", "--mf", "kafka"}}) {
+    SCOPED_TRACE(::testing::PrintToString(flags));
+    fs::remove_all(Out("shop"));
+    ASSERT_EQ(Gen("shop", flags).status, 0);
+    EXPECT_EQ(Capture("gofmt -l " + Out("shop") + " 2>&1"), "");
+  }
+}
+
+TEST_F(GoProjectTest, GeneratedGoTypeChecksForEveryOptionCombination) {
+  if (!HaveGo()) GTEST_SKIP() << "the Go toolchain is not installed (install-deps.sh --oracles)";
+  ScopedEnv env;
+  TempDir scratch;
+  if (!getenv("GOCACHE") && !getenv("HOME")) env.Set("GOCACHE", scratch.path() + "/gocache");
+  for (const char* web : {"", "beego"}) {
+    for (const char* persistence : {"", "mysql", "beego", "pg"}) {
+      for (const char* mom : {"", "kafka", "sarama"}) {
+        const std::vector<std::string> flags = {"--wf", web, "--pf", persistence, "--mf", mom};
+        SCOPED_TRACE(::testing::PrintToString(flags));
+        fs::remove_all(Out("shop"));
+        ASSERT_EQ(Gen("shop", flags).status, 0);
+        EXPECT_EQ(GoVet(Out("shop"), "example/shop", scratch.path()), "");
+      }
+    }
+  }
+}
+
+TEST(GoCommandsTest, HelpListsTheFlagsAndTexts) {
+  struct Case {
+    std::string command;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"go-project",
+       {"生成golang企业与互联网通用项目代码脚手架", "--wf", "输入端口web框架，默认不生成web框架脚手架代码",
+        "--pf", "数据持久化框架，默认不生成数据持久化脚手架代码", "--mf",
+        "输入端口消息中间件框架，默认不生成消息中间件输入端口脚手架代码", "--dw", "项目部署方式", "k8s"}},
+      {"domain",
+       {"生成golang企业与互联网通用项目各种領域模型及相关文件", "--mn", "領域模型名称", "--mt",
+        "領域模型类型", "entity", "--pp", "領域模型父模块路径", "--pf",
+        "領域模型持久化框架，生成基于框架的模型持久化代码"}},
+      {"service", {"生成golang项目应用服务相关文件", "--sn", "服务名称", "--pn", "服务父模块名称"}},
+      {"http",
+       {"生成golang项目http协议端口相关文件", "--sn", "关联schema名称", "--sfn", "关联服务父模块名称",
+        "--rn", "http路由模块名称", "--wf", "web框架，默认使用beego框架", "beego"}},
+  };
+  Result gen = RunVantor({"gen", "--help"});
+  for (const Case& c : cases) {
+    EXPECT_THAT(gen.out, HasSubstr(c.command));
+    Result r = RunVantor({"gen", c.command, "--help"});
+    EXPECT_EQ(r.status, 0) << c.command;
+    for (const std::string& text : c.texts) EXPECT_THAT(r.out, HasSubstr(text)) << c.command;
+  }
+}
+
+TEST(GoCommandsTest, RequiredFlagsAreEnforcedBeforeAnythingRuns) {
+  TempDir code;
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"gen", "domain", "-n", "shop"},
+           {"gen", "service", "-n", "shop", "--sn", "order"},
+           {"gen", "service", "-n", "shop", "--pn", "order"},
+           {"gen", "http", "-n", "shop", "--rn", "order"},
+           {"gen", "http", "-n", "shop", "--sfn", "order"},
+       }) {
+    std::vector<std::string> with_code = args;
+    with_code.insert(with_code.end(), {"-c", code.path() + "/"});
+    Result r = RunVantor(with_code);
+    EXPECT_EQ(r.status, 1) << ::testing::PrintToString(args);
+    EXPECT_THAT(r.err, HasSubstr("Error:"));
+    EXPECT_THAT(r.out, Not(HasSubstr(code.path())));
+  }
+  EXPECT_TRUE(fs::is_empty(code.path()));
+}
+
+TEST(GoCommandsTest, ExampleFolderGetsTheFullSkeleton) {
+  ScopedEnv env;
+  TempDir code;
+  std::string drumes = std::string(VANTOR_SOURCE_DIR) + "/examples/drumes/";
+  // The code root without a trailing separator is glued to the folder name.
+  Result r = RunVantor({"gen", "go-project", "-e", drumes, "-c", code.path() + "/x", "-n", "shop",
+                        "--wf", "beego", "--pf", "pg", "--mf", "sarama", "ignored-positional"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr(code.path() + "/xshop/deploy/k8s/dev/shop.yaml\n"));
+  EXPECT_THAT(Slurp(code.path() + "/xshop/Dockerfile"),
+              HasSubstr("\nMAINTAINER 王小明 <xiaoming.wang@example.com>\n"));
+  EXPECT_THAT(Slurp(code.path() + "/xshop/pkg/log/logger.go"),
+              HasSubstr("\"github.com/acme/shop/pkg/constant\""));
+}
+
+}  // namespace
+}  // namespace vantor::testing

@@ -1,24 +1,16 @@
 #pragma once
 // Reads "services": one folder per service with its service file ("service.yaml") and a
 // "methods" folder of method files. A service joins the root with its first method.
-#include <string>
-
-#include "dsl/engine/engine.h"
-#include "dsl/expr/root.h"
+#include "dsl/parser/folder_parser.h"
 
 namespace vantor::dsl::parser {
 
-class ServiceParser : public dsl::Parser {
+class ServiceParser : public FolderParser {
  public:
-  ServiceParser(expr::RootExpr* root, std::string drume_dir)
-      : root_(root), drume_dir_(std::move(drume_dir)) {}
+  using FolderParser::FolderParser;
   // Errors: "service:%s的每个method必须有一个name属性", "service:%s的每个method必须有一个type属性",
   // attribute entry errors unchanged, wrong shapes, listing and reading errors.
   void Parse() override;
-
- private:
-  expr::RootExpr* root_;
-  std::string drume_dir_;
 };
 
 }  // namespace vantor::dsl::parser

@@ -5,31 +5,10 @@
 #include <regex>
 #include <sstream>
 
-#include "codegen/golang/header.h"
 #include "dsl/engine/error.h"
 
 namespace vantor::korvo::domain::common {
-namespace {
-
 namespace fs = std::filesystem;
-
-// The header section again, with `extra` imports added after its own.
-codegen::SectionTemplate HeaderWith(const codegen::SectionTemplate& header,
-                                    const std::vector<codegen::ImportSpec>& extra) {
-  std::vector<codegen::ImportSpec> imports = header.Imports;
-  for (const codegen::ImportSpec& spec : extra) {
-    if (std::find(imports.begin(), imports.end(), spec) == imports.end()) imports.push_back(spec);
-  }
-  const codegen::Map* data = header.Data.AsMap();
-  auto text = [&](const char* key) {
-    auto it = data->entries.find(key);
-    const std::string* s = it == data->entries.end() ? nullptr : it->second.AsString();
-    return s ? *s : std::string();
-  };
-  return codegen::golang::Header(text("Title"), text("Pkg"), imports);
-}
-
-}  // namespace
 
 bool DeclaresFunction(const std::string& source, const std::string& name) {
   // Only a declaration at the start of a line counts: a call or a comment naming the function
@@ -54,7 +33,7 @@ std::optional<codegen::File> FactoryFunctionFile(const std::string& out_dir,
     content << in.rdbuf();
     if (DeclaresFunction(content.str(), func_name)) return std::nullopt;
   } else {
-    file.SectionTemplates.push_back(HeaderWith(header, function.Imports));
+    file.SectionTemplates.push_back(header);
   }
   file.SectionTemplates.push_back(std::move(function));
   return file;

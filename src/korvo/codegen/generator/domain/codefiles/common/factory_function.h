@@ -14,7 +14,7 @@ bool DeclaresFunction(const std::string& source, const std::string& name);
 
 // The File that appends `function` (which declares `func_name`) to the factory file `path` of the
 // project under `out_dir`: nothing when that file already declares it; when the file is missing,
-// `header` comes first, listing its own imports and the function's.
+// `header` comes first. The function's imports join the file's import block when it is rendered.
 std::optional<codegen::File> FactoryFunctionFile(const std::string& out_dir,
                                                  const std::string& path,
                                                  const std::string& func_name,

@@ -63,6 +63,7 @@ TEST_F(ShopTest, SchemasInFileOrderWithLookupsByExactName) {
   EXPECT_THAT(names, ElementsAre("address", "audit", "int", "user"));  // README.md skipped
   EXPECT_EQ(root_.Schema("User"), nullptr);
   EXPECT_EQ(root_.Schema("user")->Attribute()->Description, "a customer");
+  EXPECT_EQ(root_.Schema("int")->Attribute()->Description, "read from JSON");
   ASSERT_TRUE(root_.Schema("user")->Attribute()->Meta.has_value());  // prepared
 }
 

@@ -436,6 +436,23 @@ TEST(GoCommandsTest, RequiredFlagsAreEnforcedBeforeAnythingRuns) {
   EXPECT_TRUE(fs::is_empty(code.path()));
 }
 
+TEST(GoCommandsTest, OptionValuesThatMatchNoCaseWriteNothing) {
+  TempDir code;
+  std::string drumes = std::string(VANTOR_SOURCE_DIR) + "/examples/drumes/";
+  for (const auto& flags : std::vector<std::vector<std::string>>{
+           {"domain", "--mn", "order", "--mt", "aggregate"},
+           {"http", "--sfn", "order", "--rn", "order", "--wf", "gin"},
+       }) {
+    std::vector<std::string> args = {"gen"};
+    args.insert(args.end(), flags.begin(), flags.end());
+    args.insert(args.end(), {"-e", drumes, "-c", code.path() + "/", "-n", "shop"});
+    Result r = RunVantor(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\n") << ::testing::PrintToString(flags);
+  }
+  EXPECT_TRUE(fs::is_empty(code.path() + "/shop"));
+}
+
 TEST(GoCommandsTest, ExampleFolderGetsTheFullSkeleton) {
   ScopedEnv env;
   TempDir code;

@@ -1,5 +1,6 @@
 #include "codegen/template_exec.h"
 
+#include <cassert>
 #include <charconv>
 #include <deque>
 
@@ -90,6 +91,7 @@ class Executor {
     const Value seq = EvalCommands(node.pipe, dot, tmp);  // its variables name the elements
     size_t scope = vars_.size();
     const std::vector<int>& decl = node.pipe.decl;
+    assert(decl.empty() || static_cast<size_t>(decl[0]) == scope);
     vars_.resize(scope + decl.size());
     bool any = false;
     auto iterate = [&](Value key, const Value& elem) {
@@ -122,6 +124,8 @@ class Executor {
       slot = std::move(copy);
       return slot;
     }
+    // Slots were numbered while parsing; execution must declare in the same order.
+    assert(vars_.size() == static_cast<size_t>(pipe.decl[0]));
     vars_.push_back(result);
     return vars_.back();
   }

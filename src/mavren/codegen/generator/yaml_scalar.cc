@@ -100,13 +100,18 @@ std::string YamlScalar(const std::string& text) {
   return NeedsQuotes(text) ? DoubleQuoted(text) : text;
 }
 
-codegen::SectionTemplate YamlSection(std::string name, const char* source, codegen::Value data) {
+codegen::File YamlFile(std::string relative_path, std::string section, const char* source,
+                       codegen::Value data) {
   codegen::SectionTemplate s;
-  s.Name = std::move(name);
+  s.Name = std::move(section);
   s.Source = source;
   s.FuncMap = YamlFuncs();
   s.Data = std::move(data);
-  return s;
+  codegen::File f;
+  f.RelativePath = std::move(relative_path);
+  f.SkipExist = true;
+  f.SectionTemplates.push_back(std::move(s));
+  return f;
 }
 
 const codegen::FuncMap& YamlFuncs() {

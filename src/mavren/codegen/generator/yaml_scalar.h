@@ -1,8 +1,8 @@
 #pragma once
-// Values written into description files. A value is written plain when YAML reads the plain text
-// back as exactly that text; anything else (": " or " #" inside, a leading indicator, surrounding
-// blanks, control characters, text YAML would read as a number, boolean or null) is written as a
-// double-quoted scalar, so the file always reads back with the value given.
+// Description files and the values written into them. A value is written plain when YAML reads
+// the plain text back as exactly that text; anything else (": " or " #" inside, a leading
+// indicator, surrounding blanks, control characters, text YAML would read as a number, boolean or
+// null) is written as a double-quoted scalar, so the file reads back with the value given.
 #include <string>
 
 #include "codegen/file.h"
@@ -16,7 +16,9 @@ std::string YamlScalar(const std::string& text);
 // YamlScalar, so a value built from pieces ("/{" + name + "Id}") is judged as a whole.
 const codegen::FuncMap& YamlFuncs();
 
-// A section of a description file: its template has the function "yaml".
-codegen::SectionTemplate YamlSection(std::string name, const char* source, codegen::Value data);
+// A description file of one section whose template has the function "yaml". It is written only
+// when absent: an existing description file is never changed.
+codegen::File YamlFile(std::string relative_path, std::string section, const char* source,
+                       codegen::Value data);
 
 }  // namespace vantor::mavren

@@ -1,6 +1,5 @@
 #pragma once
 // Writes one attribute file from its options; reads nothing of the model.
-#include <memory>
 #include <string>
 #include <vector>
 

@@ -51,12 +51,8 @@ codegen::Value HttpApiYamlData::ToValue() const {
 }
 
 codegen::File HttpApiYamlFile(const HttpApiYamlData& data) {
-  codegen::File f;
-  f.RelativePath = "api/" + data.FirstLowerApiType + "/" + data.ApiName + ".yaml";
-  f.SkipExist = true;
-  f.SectionTemplates.push_back(
-      YamlSection("http-api-yaml-struct", kHttpApiYamlStruct, data.ToValue()));
-  return f;
+  return YamlFile("api/" + data.FirstLowerApiType + "/" + data.ApiName + ".yaml",
+                  "http-api-yaml-struct", kHttpApiYamlStruct, data.ToValue());
 }
 
 }  // namespace vantor::mavren::api

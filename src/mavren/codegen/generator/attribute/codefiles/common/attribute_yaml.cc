@@ -28,14 +28,10 @@ codegen::Value AttributeYamlData::ToValue() const {
 }
 
 codegen::File AttributeYamlFile(const AttributeYamlData& data) {
-  codegen::File f;
-  f.RelativePath = data.FolderName.empty()
-                       ? "attributes/" + data.AttributeName + ".yaml"
-                       : "attributes/" + data.FolderName + "/" + data.AttributeName + ".yaml";
-  f.SkipExist = true;
-  f.SectionTemplates.push_back(
-      YamlSection("attribute-yaml-struct", kAttributeYamlStruct, data.ToValue()));
-  return f;
+  return YamlFile(data.FolderName.empty()
+                      ? "attributes/" + data.AttributeName + ".yaml"
+                      : "attributes/" + data.FolderName + "/" + data.AttributeName + ".yaml",
+                  "attribute-yaml-struct", kAttributeYamlStruct, data.ToValue());
 }
 
 }  // namespace vantor::mavren::attribute

@@ -37,12 +37,8 @@ codegen::Value SchemaYamlData::ToValue() const {
 }
 
 codegen::File SchemaYamlFile(const SchemaYamlData& data) {
-  codegen::File f;
-  f.RelativePath = "schemas/" + data.SchemaName + ".yaml";
-  f.SkipExist = true;
-  f.SectionTemplates.push_back(
-      YamlSection("schema-yaml-struct", kSchemaYamlStruct, data.ToValue()));
-  return f;
+  return YamlFile("schemas/" + data.SchemaName + ".yaml", "schema-yaml-struct", kSchemaYamlStruct,
+                  data.ToValue());
 }
 
 }  // namespace vantor::mavren::schema

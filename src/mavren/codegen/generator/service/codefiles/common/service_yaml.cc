@@ -71,21 +71,13 @@ codegen::Value MethodYamlData::ToValue() const {
 }
 
 codegen::File ServiceYamlFile(const ServiceYamlData& data) {
-  codegen::File f;
-  f.RelativePath = "services/" + data.ServiceName + "/service.yaml";
-  f.SkipExist = true;
-  f.SectionTemplates.push_back(
-      YamlSection("service-yaml-struct", kServiceYamlStruct, data.ToValue()));
-  return f;
+  return YamlFile("services/" + data.ServiceName + "/service.yaml", "service-yaml-struct",
+                  kServiceYamlStruct, data.ToValue());
 }
 
 codegen::File MethodYamlFile(const MethodYamlData& data) {
-  codegen::File f;
-  f.RelativePath = "services/" + data.ServiceName + "/methods/" + data.MethodName + ".yaml";
-  f.SkipExist = true;
-  f.SectionTemplates.push_back(
-      YamlSection("method-yaml-struct", kMethodYamlStruct, data.ToValue()));
-  return f;
+  return YamlFile("services/" + data.ServiceName + "/methods/" + data.MethodName + ".yaml",
+                  "method-yaml-struct", kMethodYamlStruct, data.ToValue());
 }
 
 }  // namespace vantor::mavren::service

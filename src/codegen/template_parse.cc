@@ -69,9 +69,7 @@ class Parser {
         break;
       }
       if (t.kind == Tok::kText) {
-        Node node;
-        node.kind = Node::Kind::kText;
-        node.line = t.line;
+        Node node = NewNode(Node::Kind::kText, t.line);
         node.text = t.text;
         list.push_back(std::move(node));
         continue;
@@ -102,9 +100,7 @@ class Parser {
         Next();
         list.push_back(ParseRange(line));
       } else {
-        Node node;
-        node.kind = Node::Kind::kAction;
-        node.line = line;
+        Node node = NewNode(Node::Kind::kAction, line);
         node.pipe = ParsePipeline(false);
         Expect(Tok::kRight, "}}");
         list.push_back(std::move(node));
@@ -115,11 +111,22 @@ class Parser {
     return list;
   }
 
+  void ExpectEnd(Stop stop, const std::string& block) {
+    if (stop == Stop::kEof) Fail("unexpected EOF: {{" + block + "}} has no {{end}}");
+    if (stop == Stop::kElseIf) Fail("{{else if}} inside {{" + block + "}}");
+    if (stop == Stop::kElse) Fail("{{else}} after {{else}}");
+  }
+
+  static Node NewNode(Node::Kind kind, int line) {
+    Node node;
+    node.kind = kind;
+    node.line = line;
+    return node;
+  }
+
   // After "{{if": the condition, the body, every "else if" and an optional "else".
   Node ParseIf(int line) {
-    Node node;
-    node.kind = Node::Kind::kIf;
-    node.line = line;
+    Node node = NewNode(Node::Kind::kIf, line);
     size_t scope = vars_.size();
     Stop stop = Stop::kElseIf;
     while (stop == Stop::kElseIf) {
@@ -130,9 +137,7 @@ class Parser {
       node.branches.push_back(std::move(branch));
     }
     if (stop == Stop::kElse) node.else_body = ParseList(stop);
-    if (stop != Stop::kEnd)
-      Fail(stop == Stop::kEof ? "unexpected EOF: {{if}} has no {{end}}"
-                              : "{{else}} after {{else}}");
+    ExpectEnd(stop, "if");
     vars_.resize(scope);
     return node;
   }
@@ -140,9 +145,7 @@ class Parser {
   // After "{{range": the list, the body run per element and an optional "else" run when the list
   // is empty.
   Node ParseRange(int line) {
-    Node node;
-    node.kind = Node::Kind::kRange;
-    node.line = line;
+    Node node = NewNode(Node::Kind::kRange, line);
     size_t scope = vars_.size();
     node.pipe = ParsePipeline(true);
     Expect(Tok::kRight, "}} after range");
@@ -152,10 +155,7 @@ class Parser {
       vars_.resize(scope);  // the element variables are not bound in the else branch
       node.else_body = ParseList(stop);
     }
-    if (stop == Stop::kElseIf) Fail("{{else if}} inside {{range}}");
-    if (stop != Stop::kEnd)
-      Fail(stop == Stop::kEof ? "unexpected EOF: {{range}} has no {{end}}"
-                              : "{{else}} after {{else}}");
+    ExpectEnd(stop, "range");
     vars_.resize(scope);
     return node;
   }

@@ -2,9 +2,7 @@
 // beego ORM and go-pg persistence, on the fixture folder tests/fixtures/domain/shop.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "go_toolchain.h"
 #include "run_binary.h"
 
 namespace vantor::testing {
@@ -21,24 +20,10 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using gotool::Capture;
+using gotool::HaveTool;
 
 const std::string kDrumes = std::string(VANTOR_SOURCE_DIR) + "/tests/fixtures/domain/";
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return "popen failed";
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int st = pclose(p);
-  if (st != 0) out += "\n[exit status " + std::to_string(st) + "]";
-  return out;
-}
-
-bool HaveTool(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -296,11 +281,17 @@ const std::vector<std::vector<std::string>> kProjects[] = {
      {"--mn", "payment", "--mt", "domainService", "--pf", "pg", "--pp", "sales"}},
 };
 
-TEST_F(DomainTest, GeneratedGoIsFormatted) {
-  if (!HaveTool("gofmt")) GTEST_SKIP() << "gofmt is not installed (scripts/install-deps.sh --oracles)";
+TEST_F(DomainTest, GeneratedGoIsFormattedAndTypeChecks) {
+  if (!HaveTool("gofmt") || !HaveTool("go")) {
+    GTEST_SKIP() << "the Go toolchain is not installed (scripts/install-deps.sh --oracles)";
+  }
+  TempDir scratch;
   for (const auto& runs : kProjects) {
+    SCOPED_TRACE(::testing::PrintToString(runs));
     fs::remove_all(Out());
-    if (!runs[0].empty()) ASSERT_EQ(Gen(runs[0], "go-project").status, 0);
+    if (!runs[0].empty()) {
+      ASSERT_EQ(Gen(runs[0], "go-project").status, 0);
+    }
     std::string written;  // the files of the domain runs, appended factory files included
     for (size_t i = 1; i < runs.size(); ++i) {
       Result r = Gen(runs[i]);
@@ -308,7 +299,8 @@ TEST_F(DomainTest, GeneratedGoIsFormatted) {
       for (const std::string& path : Lines(r.out)) written += " " + path;
     }
     ASSERT_NE(written, "");
-    EXPECT_EQ(Capture("gofmt -l" + written + " 2>&1"), "");
+    EXPECT_EQ(Capture("gofmt -l" + written), "");
+    EXPECT_EQ(gotool::GoVet(Out(), "example/shop", scratch.path()), "");
   }
 }
 

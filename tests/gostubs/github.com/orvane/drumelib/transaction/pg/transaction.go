@@ -4,6 +4,7 @@ import "github.com/go-pg/pg/v9"
 
 type TransactionContext struct {
 	PgDd *pg.DB
+	PgTx *pg.Tx
 }
 
 func NewPGTransactionContext(pgDd *pg.DB) *TransactionContext {

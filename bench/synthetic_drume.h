@@ -2,7 +2,8 @@
 // Makes a synthetic description folder of a given size for benchmarks: schemas with primitive,
 // referenced, nested-schema and array attributes (every tenth one combining another), attribute
 // files directly in "attributes" and in sub-folders, and services of methods whose payloads and
-// results refer to the schemas.
+// results refer to the schemas. With http_api, each service gets an HTTP API file whose endpoints
+// mix path wildcards, query parameters by ref, declared bodies and declared responses.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@ struct DrumeSize {
   int schemas = 2000;
   int services = 200;
   int methods_per_service = 10;
+  bool http_api = false;  // one HTTP API file per service, exposing every method
 };
 
 inline std::string SchemaName(int i) { return "schema" + std::to_string(i); }
@@ -64,6 +66,24 @@ inline std::string MakeSyntheticDrume(const std::filesystem::path& dir, const Dr
                     "    - name: id\n      required: true\n      type:\n        primitive: int64\n" +
                     "    - ref: email\n    - name: body\n      type:\n        schema: " + schema +
                     "\n  result:\n    - name: items\n      type:\n        array: " + schema + "\n");
+    }
+  }
+  if (size.http_api) {
+    for (int v = 0; v < size.services; ++v) {
+      std::string api = "version: v1\nkind: HttpApi\nmetadata:\n  service: service" +
+                        std::to_string(v) + "\n  path: /service" + std::to_string(v) +
+                        "\n  endpoints:\n";
+      for (int m = 0; m < size.methods_per_service; ++m) {
+        api += "  - method: method" + std::to_string(m) + "\n    route:\n      " +
+               (m % 2 ? "get: /{id}/items\n" : "post: /{id}\n");
+        if (m % 3 == 1) api += "    params:\n    - ref: attr" + std::to_string(m % 50) + "\n";
+        if (m % 3 == 2) {
+          api += "    body:\n    - name: note\n      required: true\n      type:\n"
+                 "        primitive: string\n";
+        }
+        if (m % 2 == 0) api += "    responses:\n    - code: 201\n    - code: 404\n";
+      }
+      WriteFile(dir / "api" / "http" / ("service" + std::to_string(v) + ".yaml"), api);
     }
   }
   return dir.string();

@@ -137,7 +137,7 @@ AttributeExpr* HTTPRequestBody(HTTPEndpointExpr* endpoint) {
   }
 
   if (IsObject(payload->Type)) {
-    MappedAttributeExpr* mapped = NewMappedAttributeExpr(arena, payload);
+    MappedAttributeExpr* mapped = NewSharedMappedAttributeExpr(arena, payload);
     RemoveAttributes(mapped, endpoint->Headers);
     RemoveAttributes(mapped, endpoint->Params);
     if (!user.empty()) RemoveAttribute(mapped, user);
@@ -179,7 +179,7 @@ AttributeExpr* BuildHTTPResponseBody(Arena& arena, const std::string& name,
     return copy;
   }
   if (IsObject(attribute->Type)) {
-    MappedAttributeExpr* mapped = NewMappedAttributeExpr(arena, attribute);
+    MappedAttributeExpr* mapped = NewSharedMappedAttributeExpr(arena, attribute);
     RemoveAttributes(mapped, response->Headers);
     if (mapped->IsEmpty()) return EmptyBody(arena);
     AttributeExpr* body = WrapInSchema(arena, mapped, body_name, "ResponseBody");

@@ -110,12 +110,12 @@ bool MappedAttributeExpr::IsEmpty() const {
   return o == nullptr || o->empty();
 }
 
-MappedAttributeExpr* NewMappedAttributeExpr(Arena& arena, AttributeExpr* attribute) {
-  if (attribute == nullptr) return NewEmptyMappedAttributeExpr(arena);
-  if (!IsObject(attribute->Type)) {
-    throw Fault("cannot create a mapped attribute with a non object attribute");
-  }
-  auto* inner = arena.New<AttributeExpr>(Dup(arena, attribute->Type), attribute->Description);
+namespace {
+
+// A mapped attribute of the given type with attribute's description, validation, metadata and
+// default.
+MappedAttributeExpr* MakeMapped(Arena& arena, AttributeExpr* attribute, DataType* type) {
+  auto* inner = arena.New<AttributeExpr>(type, attribute->Description);
   if (attribute->Validation) {
     inner->Validation = attribute->Validation->Dup();
   } else if (auto user = dynamic_cast<CustomType*>(attribute->Type)) {
@@ -128,6 +128,28 @@ MappedAttributeExpr* NewMappedAttributeExpr(Arena& arena, AttributeExpr* attribu
   auto* mapped = arena.New<MappedAttributeExpr>(&arena, inner);
   mapped->Remap();
   return mapped;
+}
+
+void RequireObject(const AttributeExpr* attribute) {
+  if (!IsObject(attribute->Type)) {
+    throw Fault("cannot create a mapped attribute with a non object attribute");
+  }
+}
+
+}  // namespace
+
+MappedAttributeExpr* NewMappedAttributeExpr(Arena& arena, AttributeExpr* attribute) {
+  if (attribute == nullptr) return NewEmptyMappedAttributeExpr(arena);
+  RequireObject(attribute);
+  return MakeMapped(arena, attribute, Dup(arena, attribute->Type));
+}
+
+MappedAttributeExpr* NewSharedMappedAttributeExpr(Arena& arena, AttributeExpr* attribute) {
+  if (attribute == nullptr) return NewEmptyMappedAttributeExpr(arena);
+  RequireObject(attribute);
+  auto* object = arena.New<Object>();
+  for (const auto& m : *AsObject(attribute->Type)) object->Set(m.Name, m.Attribute);
+  return MakeMapped(arena, attribute, object);
 }
 
 MappedAttributeExpr* NewEmptyMappedAttributeExpr(Arena& arena) {

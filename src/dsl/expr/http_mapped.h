@@ -60,6 +60,10 @@ class MappedAttributeExpr : public dsl::Expression {
 // null gives an empty one.
 MappedAttributeExpr* NewMappedAttributeExpr(Arena& arena, AttributeExpr* attribute);
 MappedAttributeExpr* NewEmptyMappedAttributeExpr(Arena& arena);
+// The same over attribute's own member attributes (the top-level object is new): for a mapped
+// attribute that loses members and is then read only through Attribute(), a deep copy. It saves
+// the first of two deep copies, which reach every schema the attribute refers to.
+MappedAttributeExpr* NewSharedMappedAttributeExpr(Arena& arena, AttributeExpr* attribute);
 // A deep copy with both maps; null stays null.
 MappedAttributeExpr* DupMappedAtt(Arena& arena, const MappedAttributeExpr* mapped);
 

@@ -94,8 +94,8 @@ TEST_F(MavrenTest, AttributeFileGoesToItsFolder) {
 }
 
 TEST_F(MavrenTest, SchemaFileListsReferencesThenNamedAttributes) {
-  Result r = Gen("drume-dsl-schema", {"--sn", "order", "--ars", "id", "--ars", "name", "--ans",
-                                      "remark"});
+  Result r =
+      Gen("drume-dsl-schema", {"--sn", "order", "--ars", "id", "--ars", "name", "--ans", "remark"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, Printed({"schemas/order.yaml"}));
   EXPECT_EQ(Read("schemas/order.yaml"),
@@ -138,10 +138,11 @@ TEST_F(MavrenTest, CurdServiceWritesFiveMethods) {
   Write("services/order/methods/getOrder.yaml", "kept\n");
   Result r = Gen("drume-dsl-service", {"--sn", "order", "--mn", "CURD", "--md", "订单"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, Printed({"services/order/service.yaml", "services/order/methods/createOrder.yaml",
-                            "services/order/methods/updateOrder.yaml",
-                            "services/order/methods/removeOrder.yaml",
-                            "services/order/methods/listOrder.yaml"}));
+  EXPECT_EQ(
+      r.out,
+      Printed({"services/order/service.yaml", "services/order/methods/createOrder.yaml",
+               "services/order/methods/updateOrder.yaml", "services/order/methods/removeOrder.yaml",
+               "services/order/methods/listOrder.yaml"}));
   EXPECT_EQ(Read("services/order/methods/getOrder.yaml"), "kept\n");
 
   EXPECT_EQ(Read("services/order/service.yaml"),
@@ -214,11 +215,12 @@ TEST_F(MavrenTest, CurdCopiesTheGivenListsAsEachMethodNeeds) {
             "  name: getOrderItem\n  type: query\n  description: 返回明细\n"
             "  payload:\n  - ref: orderItemId\n    required: true\n" +
                 names_and_tail + "  - ref: total\n    required: true\n" + result_rest);
-  EXPECT_EQ(Read(dir + "listOrderItem.yaml"),
-            "version: v1\nkind: Method\nmetadata:\n"
-            "  name: listOrderItem\n  type: query\n  description: 返回明细列表\n"
-            "  payload:\n  - ref: offset\n    required: true\n  - ref: limit\n    required: true\n" +
-                names_and_tail + "  - ref: count\n    required: true\n" + result_rest);
+  EXPECT_EQ(
+      Read(dir + "listOrderItem.yaml"),
+      "version: v1\nkind: Method\nmetadata:\n"
+      "  name: listOrderItem\n  type: query\n  description: 返回明细列表\n"
+      "  payload:\n  - ref: offset\n    required: true\n  - ref: limit\n    required: true\n" +
+          names_and_tail + "  - ref: count\n    required: true\n" + result_rest);
 }
 
 TEST_F(MavrenTest, OnlyTheLetterQMakesAQuery) {
@@ -230,14 +232,14 @@ TEST_F(MavrenTest, OnlyTheLetterQMakesAQuery) {
       {{"--mt", "q"}, "query"}, {{"--mt", "query"}, "command"}, {{}, "command"}};
   for (size_t i = 0; i < cases.size(); ++i) {
     const std::string name = "m" + std::to_string(i);
-    std::vector<std::string> args = {"--sn", "user", "--mn", name, "--pars", "userId", "--rans",
-                                     "token"};
+    std::vector<std::string> args = {"--sn",   "user",   "--mn",   name,
+                                     "--pars", "userId", "--rans", "token"};
     args.insert(args.end(), cases[i].flags.begin(), cases[i].flags.end());
     Result r = Gen("drume-dsl-service", args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Read("services/user/methods/" + name + ".yaml"),
-              "version: v1\nkind: Method\nmetadata:\n  name: " + name + "\n  type: " +
-                  cases[i].type +
+              "version: v1\nkind: Method\nmetadata:\n  name: " + name +
+                  "\n  type: " + cases[i].type +
                   "\n  description: method描述说明\n"
                   "  payload:\n  - ref: userId\n    required: true\n"
                   "  result:\n"
@@ -298,9 +300,15 @@ TEST_F(MavrenTest, ValuesAreQuotedOnlyWhereYamlWouldReadThemOtherwise) {
     std::string written;
   };
   const std::vector<Case> cases = {
-      {"订单 明细", "订单 明细"},   {"订单: 明细", "\"订单: 明细\""}, {"备注 #1", "\"备注 #1\""},
-      {"yes", "\"yes\""},          {"12", "\"12\""},                {"null", "\"null\""},
-      {"", "\"\""},                {"#tag", "\"#tag\""},            {"a\nb", "\"a\\nb\""},
+      {"订单 明细", "订单 明细"},
+      {"订单: 明细", "\"订单: 明细\""},
+      {"备注 #1", "\"备注 #1\""},
+      {"yes", "\"yes\""},
+      {"12", "\"12\""},
+      {"null", "\"null\""},
+      {"", "\"\""},
+      {"#tag", "\"#tag\""},
+      {"a\nb", "\"a\\nb\""},
       {"say \"hi\": x", "\"say \\\"hi\\\": x\""},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -360,8 +368,8 @@ TEST_F(MavrenTest, MissingLayoutFailsBeforeAnythingIsWritten) {
     std::set<std::string> before;
     for (const auto& e : fs::recursive_directory_iterator(other.path())) before.insert(e.path());
 
-    Result r = RunVantor({"gen", "drume-dsl-attribute", "--an", "x", "-e", other.path() + "/",
-                          "-n", "shop"});
+    Result r = RunVantor(
+        {"gen", "drume-dsl-attribute", "--an", "x", "-e", other.path() + "/", "-n", "shop"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_THAT(r.err, StartsWith(c.message_start));
@@ -420,11 +428,11 @@ TEST_F(MavrenTest, HelpShowsFlagsWithTheirDescriptionsAndDefaults) {
        {"生成应用描述语言Api相关文件", "--at", "api类型：http;grpc;graphql，默认值http", "--an",
         "api名称", "--sn", "相关服务名称", "--curd", "是否包含curd接口，默认值不包含"}},
       {"drume-dsl-service",
-       {"生成应用描述语言Service相关文件", "--sn", "service名称", "--sd", "service描述说明",
-        "--mn", "method名称,当名称为CURD特殊字符串，生成相应基础curd应用描述文件", "--md",
-        "method描述说明", "--mt", "method类型：c命令q查询", "--pars",
-        "payload字段attribute引用名列表", "--pans", "payload字段attribute名称列表", "--rars",
-        "result字段attribute引用名列表", "--rans", "result字段attribute名称列表"}},
+       {"生成应用描述语言Service相关文件", "--sn", "service名称", "--sd", "service描述说明", "--mn",
+        "method名称,当名称为CURD特殊字符串，生成相应基础curd应用描述文件", "--md", "method描述说明",
+        "--mt", "method类型：c命令q查询", "--pars", "payload字段attribute引用名列表", "--pans",
+        "payload字段attribute名称列表", "--rars", "result字段attribute引用名列表", "--rans",
+        "result字段attribute名称列表"}},
       {"drume-dsl-schema",
        {"生成应用描述语言Schema文件", "--sn", "schema名称", "--sd", "schema描述说明", "--ars",
         "attribute引用名列表", "--ans", "attribute名称列表"}},

@@ -41,7 +41,8 @@ class DriverTest : public ::testing::Test {
     std::string tmpl = (fs::temp_directory_path() / "mavren-driver-XXXXXX").string();
     dir_ = mkdtemp(tmpl.data());
     for (const char* d : {"/schemas", "/services", "/api/http"}) fs::create_directories(dir_ + d);
-    std::ofstream(dir_ + "/project.yaml") << "version: v1\nkind: Project\nmetadata:\n  name: shop\n";
+    std::ofstream(dir_ + "/project.yaml")
+        << "version: v1\nkind: Project\nmetadata:\n  name: shop\n";
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -199,10 +200,8 @@ TEST_F(DriverTest, ScaffoldedFolderReadsBack) {
     std::string method, verb, path;
   };
   const std::vector<Endpoint> endpoints = {
-      {"createOrder", "POST", "/"},
-      {"updateOrder", "PUT", "/{orderId}"},
-      {"getOrder", "GET", "/{orderId}"},
-      {"removeOrder", "DELETE", "/{orderId}"},
+      {"createOrder", "POST", "/"},      {"updateOrder", "PUT", "/{orderId}"},
+      {"getOrder", "GET", "/{orderId}"}, {"removeOrder", "DELETE", "/{orderId}"},
       {"listOrder", "GET", "/"},
   };
   ASSERT_EQ(http->HTTPEndpoints.size(), endpoints.size());

@@ -86,10 +86,13 @@ TEST(YamlScalarTest, PlainOnlyWhereTheTextReadsBackAsItself) {
 // resolved to null, a boolean or a number.
 TEST(YamlScalarTest, EveryValueReadsBackExactly) {
   const std::vector<std::string> values = {
-      "order", "订单 说明", "a: b", "x #y", "", "null", "true", "Yes", "12", "3.5", "0x10",
-      ".inf", "- item", "? q", ": c", "[1, 2]", "{k: v}", "&anchor", "*alias", "!tag", "|",
-      ">", "'", "\"", "%d", "@", "`", " ", "a\nb", "a\r\nb", "\t", "\\", "end:", "c:\\dir",
-      "k=v", "a, b", "--- doc", "...", "1:2:3", "+1", "~", "http://x.y/z?a=1#f", "/{id}",
+      "order", "订单 说明", "a: b",   "x #y",    "",       "null",    "true",
+      "Yes",   "12",        "3.5",    "0x10",    ".inf",   "- item",  "? q",
+      ": c",   "[1, 2]",    "{k: v}", "&anchor", "*alias", "!tag",    "|",
+      ">",     "'",         "\"",     "%d",      "@",      "`",       " ",
+      "a\nb",  "a\r\nb",    "\t",     "\\",      "end:",   "c:\\dir", "k=v",
+      "a, b",  "--- doc",   "...",    "1:2:3",   "+1",     "~",       "http://x.y/z?a=1#f",
+      "/{id}",
   };
   for (const std::string& v : values) {
     const std::string written = YamlScalar(v);

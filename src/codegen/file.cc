@@ -118,7 +118,7 @@ const FuncMap& TemplateFuncs() {
   return base;
 }
 
-void SectionTemplate::Write(std::string& out) const {
+void SectionTemplate::Write(std::string& out, TemplateCache* cache) const {
   const codegen::FuncMap* funcs = &TemplateFuncs();
   codegen::FuncMap merged;
   if (!FuncMap.empty()) {
@@ -126,7 +126,11 @@ void SectionTemplate::Write(std::string& out) const {
     for (const auto& [k, f] : FuncMap) merged[k] = f;
     funcs = &merged;
   }
-  Template::Parse(Name, Source, *funcs).Execute(Data, out);
+  if (cache != nullptr) {
+    cache->Get(Name, Source, *funcs).Execute(Data, out);
+  } else {
+    Template::Parse(Name, Source, *funcs).Execute(Data, out);
+  }
 }
 
 std::vector<const SectionTemplate*> File::Section(const std::string& name) const {
@@ -137,7 +141,8 @@ std::vector<const SectionTemplate*> File::Section(const std::string& name) const
   return found;
 }
 
-std::string File::Render(const std::string& dir, std::ostream& notices) const {
+std::string File::Render(const std::string& dir, std::ostream& notices,
+                         TemplateCache* cache) const {
   fs::path target = TargetPath(dir, RelativePath);
   bool exists = Exists(target);
   if (SkipExist && exists) return "";
@@ -146,7 +151,7 @@ std::string File::Render(const std::string& dir, std::ostream& notices) const {
   // formatted as one source for Go. Only when all of that succeeded is the file replaced.
   std::string content;
   if (exists && !IsTrunc) content = ReadAll(target);
-  for (const auto& section : SectionTemplates) section.Write(content);
+  for (const auto& section : SectionTemplates) section.Write(content, cache);
 
   const std::string abs = target.string();
   const bool is_go = target.extension() == ".go";

@@ -10,6 +10,8 @@
 
 namespace vantor::codegen {
 
+class TemplateCache;
+
 // An import a Go section needs: alias (may be empty) and path.
 struct ImportSpec {
   std::string Name;
@@ -34,7 +36,8 @@ struct SectionTemplate {
 
   // Executes the template on Data and appends the text to `out`. A template that does not parse
   // throws Fault; an execution error throws Error (text produced before it stays in `out`).
-  void Write(std::string& out) const;
+  // With a cache, a source already parsed in this run is not parsed again.
+  void Write(std::string& out, TemplateCache* cache = nullptr) const;
 };
 
 struct File {
@@ -46,7 +49,8 @@ struct File {
 
   // Writes the file under `dir` and returns its absolute path, or "" when it was skipped.
   // Files without a formatter get a notice line on `notices`.
-  std::string Render(const std::string& dir, std::ostream& notices) const;
+  std::string Render(const std::string& dir, std::ostream& notices,
+                     TemplateCache* cache = nullptr) const;
 
   std::vector<const SectionTemplate*> Section(const std::string& name) const;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "codegen/template.h"
 #include "dsl/engine/error.h"
 
 namespace vantor::codegen {
@@ -33,8 +34,9 @@ std::vector<std::string> GeneratorRegistry::Generate(const std::vector<dsl::Root
     std::move(more.begin(), more.end(), std::back_inserter(files));
   }
   std::set<std::string> written;  // ordered by bytes, each path once
+  TemplateCache cache;             // generators reuse a few section sources for many files
   for (const File& f : files) {
-    std::string path = f.Render(abs.string(), notices);
+    std::string path = f.Render(abs.string(), notices, &cache);
     if (!path.empty()) written.insert(path);
   }
   generators_.clear();

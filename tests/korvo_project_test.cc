@@ -12,12 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "go_toolchain.h"
 #include "run_binary.h"
 
 namespace vantor::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using gotool::Capture;
+using gotool::GoVet;
+using gotool::HaveTool;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
@@ -66,22 +70,6 @@ void WriteProject(const std::string& drumes, const std::string& name, const std:
   fs::path dir = fs::path(drumes) / name;
   for (const char* sub : {"schemas", "services", "api/http"}) fs::create_directories(dir / sub);
   std::ofstream(dir / "project.yaml") << "version: v1\nkind: Project\nmetadata:\n" << metadata;
-}
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return "popen failed";
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int st = pclose(p);
-  if (st != 0) out += "\n[exit status " + std::to_string(st) + "]";
-  return out;
-}
-
-bool HaveTool(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -322,7 +310,7 @@ print(pod['spec']['volumes'])
       "[{'name': 'accesslogs', 'emptyDir': {}}]\n");
 
   const std::string script = Out("shop") + "/deploy/k8s/dev/install.sh";
-  EXPECT_EQ(Capture("bash -n " + script + " 2>&1"), "");
+  EXPECT_EQ(Capture("bash -n " + script), "");
   std::string text = Slurp(script);
   EXPECT_EQ(text.rfind("#!/bin/bash\n", 0), 0u);
   for (const char* line :
@@ -333,28 +321,6 @@ print(pod['spec']['volumes'])
         "echo \"shop deployment update success!\"", "echo \"shop deployment update fail!\""}) {
     EXPECT_THAT(text, HasSubstr(line));
   }
-}
-
-// Module paths of the generated code's dependencies and the stubs that stand in for them.
-const std::vector<std::pair<std::string, std::string>> kGoDependencies = {
-    {"github.com/astaxie/beego", "v1.12.3"},      {"github.com/go-pg/pg/v9", "v9.2.1"},
-    {"github.com/IBM/sarama", "v1.43.0"},         {"github.com/go-sql-driver/mysql", "v1.7.1"},
-    {"github.com/orvane/drumelib", "v0.0.0"},
-};
-
-// Type-checks the generated project with `go vet` against the stub modules, offline.
-std::string GoVet(const std::string& project_dir, const std::string& module,
-                  const std::string& scratch) {
-  std::ofstream mod(project_dir + "/go.mod");
-  mod << "module " << module << "\n\ngo 1.19\n\nrequire (\n";
-  for (const auto& [path, version] : kGoDependencies) mod << "\t" << path << " " << version << "\n";
-  mod << ")\n\n";
-  for (const auto& [path, version] : kGoDependencies) {
-    mod << "replace " << path << " => " << VANTOR_SOURCE_DIR << "/tests/gostubs/" << path << "\n";
-  }
-  mod.close();
-  return Capture("cd " + project_dir + " && GOPROXY=off GOFLAGS=-mod=mod GOSUMDB=off GOWORK=off " +
-                 "GOMODCACHE=" + scratch + "/modcache go vet ./... 2>&1");
 }
 
 bool HaveGo() { return HaveTool("gofmt") && HaveTool("go"); }
@@ -368,7 +334,7 @@ TEST_F(GoProjectTest, GeneratedGoIsUnchangedByGofmt) {
     SCOPED_TRACE(::testing::PrintToString(flags));
     fs::remove_all(Out("shop"));
     ASSERT_EQ(Gen("shop", flags).status, 0);
-    EXPECT_EQ(Capture("gofmt -l " + Out("shop") + " 2>&1"), "");
+    EXPECT_EQ(Capture("gofmt -l " + Out("shop")), "");
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "codegen/format/build_constraint.h"
+
 namespace vantor::codegen::format {
 namespace {
 
@@ -495,6 +497,7 @@ std::optional<std::vector<std::string>> FormatDocComment(const CommentGroup& gro
   const std::vector<Comment>& list = group.list;
   std::string text;
   std::vector<std::string_view> directives;
+  std::vector<std::string_view> build_lines;
   bool block = false;
   if (list.size() == 1 && list[0].text.substr(0, 2) == "/*") {
     std::string_view t = list[0].text;
@@ -504,6 +507,12 @@ std::optional<std::vector<std::string>> FormatDocComment(const CommentGroup& gro
   } else if (list[0].text.substr(0, 2) == "//") {
     for (const Comment& c : list) {
       if (c.text.substr(0, 2) != "//") return std::nullopt;
+      // Build constraints are not doc text: they go last, and the printer then moves them to
+      // the top of the file; leaving them in the text would make a second pass differ.
+      if (IsGoBuildLine(c.text) || IsPlusBuildLine(c.text)) {
+        build_lines.push_back(c.text);
+        continue;
+      }
       std::string_view body = c.text.substr(2);
       if (IsDirective(body)) {
         directives.push_back(c.text);
@@ -543,6 +552,7 @@ std::optional<std::vector<std::string>> FormatDocComment(const CommentGroup& gro
     out.emplace_back("//");
     for (std::string_view d : directives) out.emplace_back(d);
   }
+  for (std::string_view b : build_lines) out.emplace_back(b);
   return out;
 }
 

@@ -113,5 +113,66 @@ TEST_F(GofmtOracle, FixturesWithoutIndentationComeOutAsGofmtPrintsThem) {
   }
 }
 
+
+// One small file per layout rule; each must print exactly as gofmt prints it.
+struct LayoutCase {
+  const char* rule;
+  const char* source;
+};
+
+const LayoutCase kLayoutCases[] = {
+    {"binary spacing follows precedence",
+     "package p\nvar a, b, c, d, e int\nvar x = a * b + c\nvar y = a+b*c-d/e\nvar z = (a + b) * c\n"
+     "var w = f(a * b, c + d)\nvar v = s[i + 1]\nvar u = a << 2 | b\nvar t = -a * ^b\n"
+     "var q = a == b && c != d || e < 1\n"},
+    {"struct fields, tags and comments align in columns",
+     "package p\ntype T struct {\nA int `json:\"a\"` // a\nLongName string // long\n\n"
+     "Other []byte\nX, Y float64 `xy:\"\"`\nEmbedded\n*Ptr\n}\n"},
+    {"key-value columns in multi-line composite literals",
+     "package p\nvar m = map[string]int{\n\"a\": 1,\n\"bbbbbb\": 2,\n"
+     "\"a-much-much-longer-key-that-breaks-the-column-of-values-here\": 3,\n\"c\": 4,\n}\n"},
+    {"closing brace on its own line gets a trailing comma",
+     "package p\nvar s = []int{1, 2,\n3}\nvar t = []string{\n\"x\"}\nvar u = f(1,\n2)\n"},
+    {"const and var blocks align names, types, values and comments",
+     "package p\nconst (\nA = iota // first\nBB // second\nCCC int = 7\n)\nvar (\nx int\n"
+     "yy = \"s\" // c\nzzz, w float64 = 1, 2\n)\n"},
+    {"blank lines collapse and vanish at block edges",
+     "package p\n\n\n\nfunc f() {\n\n\nx := 1\n\n\n\ny := 2\n_ = x + y\n\n}\n\n\n"
+     "func g() {}\n"},
+    {"comments keep their places",
+     "package p\n// Doc.\nfunc f(a int /* a */, b int) { // trailing\n"
+     "// leading\nx := []int{\n1, // one\n2,\n// before close\n}\n_ = x /* after */\n}\n"},
+    {"short function bodies stay on one line",
+     "package p\nfunc f() int { return 1 }\nvar g = func(x int) int { return x * 2 }\n"
+     "func h() { a(); b() }\nfunc (r *R) Name() string { return r.name }\n"},
+    {"method chains broken before a selector are indented",
+     "package p\nvar q = db.Model(x).\nWhere(\"id = ?\", 1).\nOrder(\"name\").\nSelect()\n"},
+    {"labels are outdented",
+     "package p\nfunc f() {\nouter:\nfor {\nfor {\nbreak outer\n}\n}\ngoto end\nend:\n}\n"},
+    {"number literals are normalised",
+     "package p\nconst (\na = 0X1F\nb = 1E5\nc = 0B101\nd = 0O17\ne = 0x1P-2\nf = 0_1i\n)\n"},
+    {"slice expressions with binaries get blanks around colons",
+     "package p\nvar a = s[i+1 : j]\nvar b = s[:n-1]\nvar c = s[lo:hi:max]\nvar d = f(s[i+1 : j])\n"},
+    {"parameter lists broken across lines",
+     "package p\nfunc f(\na int,\nb string) (int,\nerror) {\nreturn 0, nil\n}\n"},
+    {"generic declarations",
+     "package p\ntype S[T any, U comparable] struct{ t T; u U }\ntype P[T *C,] struct{}\n"
+     "func F[T ~int | ~string](x T) T { return x }\nvar v = F[int](1)\n"
+     "type I interface {\n~int | ~int64\nM() T\n}\n"},
+    {"redundant parentheses in control clauses go",
+     "package p\nfunc f() {\nif (x) {\n}\nfor (i < n) {\n}\nswitch (v) {\n}\n"
+     "if (T{}) == x {\n}\n}\n"},
+    {"doc comments are rewritten",
+     "package p\n\n// F does things:\n//   code here\n// Items:\n//   - one\n//   - two\nfunc F() {}\n"},
+    {"import blocks are sorted by blank-line separated runs",
+     "package p\nimport (\n\"os\"\n\"fmt\"\n\n\"io\"\n\"bytes\"\n)\n"},
+};
+
+TEST_F(GofmtOracle, LayoutRulesMatchGofmt) {
+  for (const LayoutCase& c : kLayoutCases) {
+    EXPECT_EQ(FormatGolangSource(c.source, "rule.go"), Gofmt(gofmt_, c.source)) << c.rule;
+  }
+}
+
 }  // namespace
 }  // namespace vantor::codegen::format

@@ -595,9 +595,18 @@ namespace {
 
 bool IsNL(char c) { return c == '\n' || c == '\f'; }
 
+// Skips an escaped text starting at `pos`: a line break inside a comment does not end a line.
+size_t SkipEscaped(std::string_view out, size_t pos) {
+  if (pos < out.size() && out[pos] == kEscape) {
+    size_t close = out.find(kEscape, pos + 1);
+    return close == std::string_view::npos ? out.size() : close + 1;
+  }
+  return pos;
+}
+
 std::string_view LineAt(std::string_view out, size_t start) {
-  size_t pos = start;
-  while (pos < out.size() && !IsNL(out[pos])) ++pos;
+  size_t pos = SkipEscaped(out, start);
+  while (pos < out.size() && !IsNL(out[pos])) pos = SkipEscaped(out, pos + 1);
   if (pos < out.size()) ++pos;
   return out.substr(start, pos - start);
 }
@@ -623,7 +632,8 @@ void Printer::FixGoBuildLines() {
     if (pos + 3 < output_.size() && output_[pos] == kEscape && output_[pos + 1] == '/' &&
         output_[pos + 2] == '/') {
       blank = false;
-      while (pos < output_.size() && !IsNL(output_[pos])) ++pos;
+      pos = SkipEscaped(output_, pos);
+      while (pos < output_.size() && !IsNL(output_[pos])) pos = SkipEscaped(output_, pos + 1);
     }
     if (pos >= output_.size() || !IsNL(output_[pos])) break;
     ++pos;

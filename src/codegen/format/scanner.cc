@@ -75,6 +75,13 @@ Position LineTable::At(int offset) const {
 Scanner::Scanner(std::string_view src, std::vector<SyntaxError>* errors)
     : src_(src), errors_(errors) {
   if (src_.size() >= 3 && src_.substr(0, 3) == "\xEF\xBB\xBF") offset_ = 3;
+  // NUL bytes and byte order marks are illegal anywhere else, even in comments and strings.
+  if (size_t nul = src_.find('\0'); nul != std::string_view::npos) {
+    Error(static_cast<int>(nul), "illegal character NUL");
+  }
+  if (size_t bom = src_.find("\xEF\xBB\xBF", offset_); bom != std::string_view::npos) {
+    Error(static_cast<int>(bom), "illegal byte order mark");
+  }
 }
 
 void Scanner::Error(int offset, std::string message) {

@@ -34,6 +34,7 @@ void BM_RunDSL(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RunDSL)
+    ->Args({2000, 0})  // schemas alone
     ->Args({500, 50})
     ->Args({1000, 100})
     ->Args({2000, 200})

@@ -31,6 +31,7 @@ inline std::string MakeSyntheticDrume(const std::filesystem::path& dir, const Dr
             "version: v1\nkind: Project\nmetadata:\n  name: synthetic\n  version: 1.0\n"
             "  repository: example.com/synthetic\n");
   std::filesystem::create_directories(dir / "api" / "http");
+  std::filesystem::create_directories(dir / "services");
   for (int g = 0; g < 5; ++g) {
     for (int k = 0; k < 10; ++k) {
       WriteFile(dir / "attributes" / ("group" + std::to_string(g)) / ("attr" + std::to_string(g * 10 + k) + ".yaml"),

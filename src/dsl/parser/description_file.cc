@@ -29,30 +29,6 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
-}  // namespace
-
-std::string FindDescriptionFile(const std::string& folder, const std::string& base) {
-  for (const char* ext : kDescriptionExtensions) {
-    std::string path = folder + "/" + base + "." + ext;
-    std::error_code ec;
-    if (fs::is_regular_file(path, ec)) return path;
-  }
-  return "";
-}
-
-std::string BaseName(const std::string& entry_name) {
-  return entry_name.substr(0, entry_name.find('.'));
-}
-
-bool IsDescriptionFileName(const std::string& entry_name) {
-  if (entry_name.find('.') == std::string::npos) return false;
-  std::string ext = Extension(entry_name);
-  return std::any_of(std::begin(kDescriptionExtensions), std::end(kDescriptionExtensions),
-                     [&](const char* e) { return ext == e; });
-}
-
-namespace {
-
 // Reads and parses the file that locating base in folder found ("" when none).
 DescriptionFile ParseFound(const std::string& folder, const std::string& base,
                            const std::string& path) {
@@ -74,6 +50,26 @@ DescriptionFile ParseFound(const std::string& folder, const std::string& base,
 }
 
 }  // namespace
+
+std::string FindDescriptionFile(const std::string& folder, const std::string& base) {
+  for (const char* ext : kDescriptionExtensions) {
+    std::string path = folder + "/" + base + "." + ext;
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) return path;
+  }
+  return "";
+}
+
+std::string BaseName(const std::string& entry_name) {
+  return entry_name.substr(0, entry_name.find('.'));
+}
+
+bool IsDescriptionFileName(const std::string& entry_name) {
+  if (entry_name.find('.') == std::string::npos) return false;
+  std::string ext = Extension(entry_name);
+  return std::any_of(std::begin(kDescriptionExtensions), std::end(kDescriptionExtensions),
+                     [&](const char* e) { return ext == e; });
+}
 
 DescriptionFile ReadDescriptionFile(const std::string& folder, const std::string& base) {
   return ParseFound(folder, base, FindDescriptionFile(folder, base));

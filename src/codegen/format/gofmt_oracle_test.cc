@@ -164,6 +164,10 @@ const LayoutCase kLayoutCases[] = {
      "if (T{}) == x {\n}\n}\n"},
     {"doc comments are rewritten",
      "package p\n\n// F does things:\n//   code here\n// Items:\n//   - one\n//   - two\nfunc F() {}\n"},
+    {"build constraints gain a canonical //go:build line",
+     "// Copyright x\n\n// +build linux,amd64 darwin\n// +build !windows\n\npackage p\n"},
+    {"// +build lines are recomputed from //go:build",
+     "//go:build (linux && amd64) || !(darwin || windows)\n// +build old\n\npackage p\n"},
     {"import blocks are sorted by blank-line separated runs",
      "package p\nimport (\n\"os\"\n\"fmt\"\n\n\"io\"\n\"bytes\"\n)\n"},
 };

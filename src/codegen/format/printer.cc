@@ -252,8 +252,9 @@ void Printer::WriteString(Position pos, std::string_view s, bool is_lit) {
   output_ += s;
   int nlines = 0;
   size_t li = 0;
+  // Only '\n' ends a source line; a form feed inside a comment or raw string does not.
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\n' || s[i] == '\f') {
+    if (s[i] == '\n') {
       ++nlines;
       li = i;
       end_alignment_ = true;
@@ -644,9 +645,30 @@ void Printer::FixGoBuildLines() {
   } else if (!plus_build_.empty() && plus_build_[0] < insert) {
     insert = plus_build_[0];
   }
+  // The comment text of a constraint line: without its escapes and line break.
+  auto text_at = [&](size_t pos) {
+    std::string_view line = LineAt(output_, pos);
+    if (!line.empty() && line[0] == kEscape) line.remove_prefix(1);
+    size_t end = 0;
+    while (end < line.size() && line[end] != kEscape && !IsNL(line[end])) ++end;
+    return std::string(line.substr(0, end));
+  };
+  std::vector<std::string> go_lines;
+  std::vector<std::string> plus_lines;
+  for (size_t pos : go_build_) go_lines.push_back(text_at(pos));
+  for (size_t pos : plus_build_) plus_lines.push_back(text_at(pos));
   std::string block;
-  for (size_t pos : go_build_) block += LineAt(output_, pos);
-  for (size_t pos : plus_build_) block += LineAt(output_, pos);
+  if (std::optional<std::vector<std::string>> canonical = CanonicalBuildLines(go_lines, plus_lines)) {
+    for (const std::string& line : *canonical) {
+      block += kEscape;
+      block += line;
+      block += kEscape;
+      block += '\n';
+    }
+  } else {
+    for (size_t pos : go_build_) block += LineAt(output_, pos);
+    for (size_t pos : plus_build_) block += LineAt(output_, pos);
+  }
   block += '\n';
   std::vector<size_t> to_delete = go_build_;
   to_delete.insert(to_delete.end(), plus_build_.begin(), plus_build_.end());

@@ -62,7 +62,14 @@ LineTable::LineTable(std::string_view src) {
 
 int LineTable::Line(int offset) const {
   if (offset < 0) return 0;
+  for (size_t i = hint_; i < starts_.size() && i <= hint_ + 1; ++i) {
+    if (starts_[i] <= offset && (i + 1 == starts_.size() || offset < starts_[i + 1])) {
+      hint_ = i;
+      return static_cast<int>(i + 1);
+    }
+  }
   auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
+  hint_ = static_cast<size_t>(it - starts_.begin()) - 1;
   return static_cast<int>(it - starts_.begin());
 }
 

@@ -29,6 +29,7 @@ class LineTable {
 
  private:
   std::vector<int> starts_;
+  mutable size_t hint_ = 0;  // index of the line found last; lookups cluster around it
 };
 
 struct SyntaxError {

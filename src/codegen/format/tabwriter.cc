@@ -16,9 +16,32 @@ int RuneCount(std::string_view s) {
 class Trimmer {
  public:
   explicit Trimmer(std::string* out) : out_(out) {}
+  static bool IsSpecial(char c) {
+    return c == '\t' || c == ' ' || c == '\n' || c == '\f' || c == kEscape || c == '\v';
+  }
+  // Padding: blanks that are kept only when text follows on the line.
+  void WriteRepeated(char c, int n) {
+    if (n <= 0) return;
+    if (state_ == kEscaped) {
+      out_->append(static_cast<size_t>(n), c);
+      return;
+    }
+    state_ = kSpace;
+    space_.append(static_cast<size_t>(n), c);
+  }
   void Write(std::string_view data) {
-    for (char b : data) {
+    for (size_t i = 0; i < data.size(); ++i) {
+      char b = data[i];
       if (b == '\v') b = '\t';
+      if (state_ == kText && b != '\t' && b != ' ' && b != '\n' && b != '\f' && b != kEscape &&
+          b != '\v') {
+        // Copy a run of plain text at once.
+        size_t j = i + 1;
+        while (j < data.size() && !IsSpecial(data[j])) ++j;
+        out_->append(data.data() + i, j - i);
+        i = j - 1;
+        continue;
+      }
       switch (state_) {
         case kSpace:
           if (b == '\t' || b == ' ') {
@@ -147,10 +170,10 @@ class TabWriter {
     if (use_tabs) {
       cellw = (cellw + kTabWidth - 1) / kTabWidth * kTabWidth;
       int n = cellw - textw;
-      out_->Write(std::string((n + kTabWidth - 1) / kTabWidth, '\t'));
+      out_->WriteRepeated('\t', (n + kTabWidth - 1) / kTabWidth);
       return;
     }
-    out_->Write(std::string(cellw - textw, ' '));
+    out_->WriteRepeated(' ', cellw - textw);
   }
 
   size_t WriteLines(size_t pos, int line0, int line1) {

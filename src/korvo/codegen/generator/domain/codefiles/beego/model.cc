@@ -39,9 +39,10 @@ void ModelData::LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::P
   dsl::expr::Object flat;
   dsl::expr::FlatObject(&flat, &common::SchemaObject(schema));
   auto* fields = arena.New<dsl::expr::Object>();
+  common::FieldPaths paths;
   for (const dsl::expr::NamedAttributeExpr& m : flat) {
     dsl::expr::MetaExpr meta;
-    meta.entries["struct:tag:domain"] = {"path(" + common::FieldPath(m.Name) + ")"};
+    meta.entries["struct:tag:domain"] = {"path(" + paths.Of(m.Name) + ")"};
     if (m.Name == "id") meta.entries["struct:tag:orm"] = {"pk"};
     fields->Set(m.Name, common::WithMeta(arena, m.Attribute, std::move(meta)));
   }

@@ -85,17 +85,21 @@ void EntityData::LoadFrom(const dsl::expr::SchemaExpr& schema, Arena& arena) {
 
   dsl::expr::Object flat;
   dsl::expr::FlatObject(&flat, &object);
-  // The variables live in the method beside its receiver, map and flag.
-  codegen::NameScope vars;
-  for (const char* taken : {"data", "ok"}) vars.Unique(taken);
-  vars.Unique(FirstLowerName);
+  // Each variable lives in its own "if" beside the receiver, the map and the flag, so it only
+  // has to differ from those three.
+  auto var_name = [&](const std::string& member) {
+    std::string name = codegen::Goify(member, false);
+    while (name == FirstLowerName || name == "data" || name == "ok") name += "_";
+    return name;
+  };
+  FieldPaths paths;
   for (const dsl::expr::NamedAttributeExpr& m : flat) {
     updateField f;
     f.FieldFirstLowerName = m.Name.substr(m.Name.rfind('.') + 1);
-    f.FieldName = FieldPath(m.Name);
+    f.FieldName = paths.Of(m.Name);
     f.FileType = (dsl::expr::IsObject(m.Attribute->Type) ? "*" : "") +
                  codegen::golang::GoTypeDef(scope, m.Attribute, false, true);
-    f.VarName = vars.Unique(codegen::Goify(f.FieldFirstLowerName, false));
+    f.VarName = var_name(f.FieldFirstLowerName);
     UpdateFields.push_back(std::move(f));
   }
 }

@@ -22,13 +22,18 @@ std::string DomainFolder(const std::string& parent_path) {
   return parent_path.empty() ? "pkg/domain" : "pkg/domain/" + parent_path;
 }
 
-std::string FieldPath(const std::string& dotted_name) {
+std::string FieldPaths::Of(const std::string& dotted_name) {
   std::string path;
   size_t start = 0;
   while (true) {
     size_t dot = dotted_name.find('.', start);
+    std::string segment = dotted_name.substr(start, dot - start);
+    auto it = converted_.find(segment);
+    if (it == converted_.end()) {
+      it = converted_.emplace(segment, codegen::Goify(segment, true)).first;
+    }
     if (!path.empty()) path += '.';
-    path += codegen::Goify(dotted_name.substr(start, dot - start), true);
+    path += it->second;
     if (dot == std::string::npos) return path;
     start = dot + 1;
   }

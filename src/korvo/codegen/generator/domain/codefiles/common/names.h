@@ -2,6 +2,7 @@
 // Names the domain model files share: the three name forms of a model name, where the domain
 // package of a parent path lives and how it is referred to.
 #include <string>
+#include <unordered_map>
 
 #include "dsl/expr/attribute.h"
 
@@ -22,9 +23,16 @@ std::string DomainImportPath(const std::string& repository, const std::string& p
 // The folder of domain files inside the project: "pkg/domain" [+ "/" + parent_path].
 std::string DomainFolder(const std::string& parent_path);
 
-// A Go field path of a (possibly dotted) member name: "shippingAddress.city" ->
-// "ShippingAddress.City", each segment named as the generated struct names its field.
-std::string FieldPath(const std::string& dotted_name);
+// Go field paths of (possibly dotted) member names: "shippingAddress.city" ->
+// "ShippingAddress.City", each segment named as the generated struct names its field. Deeply
+// nested schemas repeat the same few segments thousands of times, so each is converted once.
+class FieldPaths {
+ public:
+  std::string Of(const std::string& dotted_name);
+
+ private:
+  std::unordered_map<std::string, std::string> converted_;
+};
 
 // The top-level object of a schema's type; throws Error naming the schema when it has none.
 const dsl::expr::Object& SchemaObject(const dsl::expr::CustomType& schema);

@@ -215,15 +215,50 @@ TEST(HTTPBodyTest, InheritsParentPathParamsAndHeaders) {
   EXPECT_THAT(e->Routes[0]->FullPaths(), ElementsAre("/users/{user_id}/orders"));
 }
 
+TEST(HTTPBodyTest, ResponseFinalizeMarksDeclaredBodyMembers) {
+  testing::HTTPModel m;
+  m.HTTPService("user", {"/users"});
+  HTTPEndpointExpr* e = m.Endpoint(m.Method("user", "show"), {""});
+  struct Case {
+    AttributeExpr* attribute;
+    std::vector<std::string> required;
+  };
+  AttributeExpr* result = m.ObjAtt({{"id", Int()}, {"name", String()}}, {"name"});
+  result->Meta.emplace().entries["k"] = {"v"};
+  const Case cases[] = {
+      {result, {"name"}},
+      {m.Att(String()), {"id", "name"}},  // a non-object result requires every member
+      {m.Att(Empty()), {}},
+  };
+  for (const Case& c : cases) {
+    HTTPResponseExpr* r = m.Response(e, 200);
+    r->Prepare();
+    r->Body = m.ObjAtt({{"id", Int()}, {"name:Name", String()}});
+    r->Tag = {"a", "b"};
+    r->Finalize(e, c.attribute);
+    EXPECT_THAT(r->Body->Validation ? r->Body->Validation->Required : std::vector<std::string>{},
+                ::testing::ElementsAreArray(c.required));
+    EXPECT_EQ(r->Body->Meta.has_value(), c.attribute->Meta.has_value());
+    HTTPResponseExpr* copy = r->Dup();
+    EXPECT_NE(copy->Body, r->Body);
+    EXPECT_NE(copy->Headers, r->Headers);
+    EXPECT_EQ(copy->Parent, e);
+    EXPECT_EQ(copy->Tag.first, "");
+  }
+}
+
 TEST(HTTPBodyTest, ErrorResponses) {
   testing::HTTPModel m;
   SchemaExpr* problem = m.Schema("problem", m.ObjAtt({{"message", String()}}, {"message"}));
   auto* not_found = m.arena.New<ErrorExpr>(m.Att(problem), "not_found");
   auto* conflict = m.arena.New<ErrorExpr>(m.Att(String()), "conflict");
-  m.root.Errors = {not_found, conflict};
+  SchemaExpr* gone_schema = m.Schema("gone", m.ObjAtt({{"at", DateTime()}}));
+  auto* gone_result = m.arena.New<ResultSchemaExpr>(&m.arena, gone_schema, "application/vnd.gone");
+  auto* gone = m.arena.New<ErrorExpr>(m.Att(gone_result), "gone");
+  m.root.Errors = {not_found, conflict, gone};
   HTTPServiceExpr* users = m.HTTPService("user", {"/users"});
   MethodExpr* show = m.Method("user", "show", m.ObjAtt({{"id", Int()}}));
-  show->Errors.push_back(conflict);
+  show->Errors = {conflict, gone};
   HTTPEndpointExpr* e = m.Endpoint(show, {"/{id}"});
 
   auto* service_response = m.arena.New<HTTPResponseExpr>(&m.arena);
@@ -234,9 +269,13 @@ TEST(HTTPBodyTest, ErrorResponses) {
   api_response->StatusCode = 409;
   api_response->Parent = &m.root;
   m.http->Errors.push_back(m.arena.New<HTTPErrorExpr>("conflict", api_response));
+  auto* gone_response = m.arena.New<HTTPResponseExpr>(&m.arena);
+  gone_response->StatusCode = 410;
+  gone_response->Parent = &m.root;
+  m.http->Errors.push_back(m.arena.New<HTTPErrorExpr>("gone", gone_response));
   m.Run();
 
-  ASSERT_EQ(e->HTTPErrors.size(), 2u);
+  ASSERT_EQ(e->HTTPErrors.size(), 3u);
   HTTPErrorExpr* first = e->HTTPErrors[0];
   EXPECT_EQ(first->ExprName(), "HTTP error not_found");
   EXPECT_EQ(first->Error, not_found);
@@ -250,6 +289,13 @@ TEST(HTTPBodyTest, ErrorResponses) {
   EXPECT_EQ(second->Error, conflict);
   EXPECT_EQ(second->Response->StatusCode, 409);
   EXPECT_EQ(TypeName(second->Response->Body), "string");  // a primitive is copied, not named
+
+  // A result schema answers with its media type, under a renamed copy.
+  HTTPResponseExpr* third = e->HTTPErrors[2]->Response;
+  EXPECT_EQ(third->ContentType, "application/vnd.gone");
+  EXPECT_EQ(TypeName(third->Body), "show_gone_response_body");
+  EXPECT_EQ(gone_schema->Name(), "gone");
+  EXPECT_TRUE(gone_response->ContentType.empty());
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ void HTTPResponseExpr::Prepare() {
 
 void HTTPResponseExpr::Finalize(HTTPEndpointExpr* endpoint, AttributeExpr* attribute) {
   Parent = endpoint;
-  DataType* type = attribute ? attribute->Type : nullptr;
-  if (Body != nullptr) {
+  if (Body != nullptr && attribute != nullptr) {
+    DataType* type = attribute->Type;
     if (Object* members = AsObject(Body->Type)) {
       for (const auto& m : *members) {
         std::string name = m.Name.substr(0, m.Name.find(':'));
@@ -29,7 +29,7 @@ void HTTPResponseExpr::Finalize(HTTPEndpointExpr* endpoint, AttributeExpr* attri
         Body->Validation->AddRequired({name});
       }
     }
-    if (!Body->Meta && attribute != nullptr) Body->Meta = attribute->Meta;
+    if (!Body->Meta) Body->Meta = attribute->Meta;
   }
   InitAttr(Headers, attribute);
 }

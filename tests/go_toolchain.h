@@ -31,8 +31,8 @@ inline bool HaveTool(const std::string& tool) {
 // Module paths of the generated code's dependencies, each replaced by its stub.
 inline const std::vector<std::pair<std::string, std::string>>& GoDependencies() {
   static const std::vector<std::pair<std::string, std::string>> deps = {
-      {"github.com/astaxie/beego", "v1.12.3"}, {"github.com/go-pg/pg/v9", "v9.2.1"},
-      {"github.com/IBM/sarama", "v1.43.0"},    {"github.com/go-sql-driver/mysql", "v1.7.1"},
+      {"github.com/astaxie/beego", "v1.12.3"},  {"github.com/go-pg/pg/v9", "v9.2.1"},
+      {"github.com/IBM/sarama", "v1.43.0"},     {"github.com/go-sql-driver/mysql", "v1.7.1"},
       {"github.com/orvane/drumelib", "v0.0.0"},
   };
   return deps;
@@ -43,7 +43,8 @@ inline std::string GoVet(const std::string& project_dir, const std::string& modu
                          const std::string& scratch) {
   std::ofstream mod(project_dir + "/go.mod");
   mod << "module " << module << "\n\ngo 1.19\n\nrequire (\n";
-  for (const auto& [path, version] : GoDependencies()) mod << "\t" << path << " " << version << "\n";
+  for (const auto& [path, version] : GoDependencies())
+    mod << "\t" << path << " " << version << "\n";
   mod << ")\n\n";
   for (const auto& [path, version] : GoDependencies()) {
     mod << "replace " << path << " => " << VANTOR_SOURCE_DIR << "/tests/gostubs/" << path << "\n";

@@ -17,11 +17,11 @@ namespace vantor::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using gotool::Capture;
+using gotool::HaveTool;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using gotool::Capture;
-using gotool::HaveTool;
 
 const std::string kDrumes = std::string(VANTOR_SOURCE_DIR) + "/tests/fixtures/domain/";
 
@@ -202,7 +202,8 @@ TEST_F(DomainTest, GoPgRepositoryOfTheWorkedExample) {
   const std::string repository = Read("pkg/infrastructure/repository/pg_user_repository.go");
   for (const char* piece : {
            "pg.Scan(&user.Id, &user.Name, pg.Array(&user.Tags)),",
-           "\"INSERT INTO users (id, name, tags) VALUES (DEFAULT, ?, ?) RETURNING id, name, tags\",",
+           "\"INSERT INTO users (id, name, tags) VALUES (DEFAULT, ?, ?) RETURNING id, name, "
+           "tags\",",
            "user.Name, pg.Array(user.Tags)); err != nil {",
            "pg.Scan(&user.Name, pg.Array(&user.Tags)),",
            "\"UPDATE users SET name=?, tags=? WHERE id=? RETURNING name, tags\",",

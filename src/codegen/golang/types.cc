@@ -55,19 +55,32 @@ std::string TypeLabel(const dsl::DataType* type) {
 std::string GoNativeTypeName(const dsl::DataType* type) {
   if (dynamic_cast<const dsl::expr::Primitive*>(type)) {
     switch (type->Kind()) {
-      case dsl::expr::BooleanKind: return "bool";
-      case dsl::expr::IntKind: return "int";
-      case dsl::expr::Int32Kind: return "int32";
-      case dsl::expr::Int64Kind: return "int64";
-      case dsl::expr::UIntKind: return "uint";
-      case dsl::expr::UInt32Kind: return "uint32";
-      case dsl::expr::UInt64Kind: return "uint64";
-      case dsl::expr::Float32Kind: return "float32";
-      case dsl::expr::Float64Kind: return "float64";
-      case dsl::expr::StringKind: return "string";
-      case dsl::expr::DateTimeKind: return "time.Time";
-      case dsl::expr::BytesKind: return "[]byte";
-      case dsl::expr::AnyKind: return "interface{}";
+      case dsl::expr::BooleanKind:
+        return "bool";
+      case dsl::expr::IntKind:
+        return "int";
+      case dsl::expr::Int32Kind:
+        return "int32";
+      case dsl::expr::Int64Kind:
+        return "int64";
+      case dsl::expr::UIntKind:
+        return "uint";
+      case dsl::expr::UInt32Kind:
+        return "uint32";
+      case dsl::expr::UInt64Kind:
+        return "uint64";
+      case dsl::expr::Float32Kind:
+        return "float32";
+      case dsl::expr::Float64Kind:
+        return "float64";
+      case dsl::expr::StringKind:
+        return "string";
+      case dsl::expr::DateTimeKind:
+        return "time.Time";
+      case dsl::expr::BytesKind:
+        return "[]byte";
+      case dsl::expr::AnyKind:
+        return "interface{}";
     }
   }
   throw Fault("cannot compute native Go type for " + TypeLabel(type));

@@ -36,11 +36,13 @@ TEST_F(GoTypesTest, NativeNamesOfEveryPrimitive) {
     expr::Primitive* type;
     const char* want;
   } cases[] = {
-      {expr::Boolean(), "bool"},     {expr::Int(), "int"},         {expr::Int32(), "int32"},
-      {expr::Int64(), "int64"},      {expr::UInt(), "uint"},       {expr::UInt32(), "uint32"},
-      {expr::UInt64(), "uint64"},    {expr::Float32(), "float32"}, {expr::Float64(), "float64"},
-      {expr::String(), "string"},    {expr::DateTime(), "time.Time"},
-      {expr::Bytes(), "[]byte"},     {expr::Any(), "interface{}"},
+      {expr::Boolean(), "bool"},       {expr::Int(), "int"},
+      {expr::Int32(), "int32"},        {expr::Int64(), "int64"},
+      {expr::UInt(), "uint"},          {expr::UInt32(), "uint32"},
+      {expr::UInt64(), "uint64"},      {expr::Float32(), "float32"},
+      {expr::Float64(), "float64"},    {expr::String(), "string"},
+      {expr::DateTime(), "time.Time"}, {expr::Bytes(), "[]byte"},
+      {expr::Any(), "interface{}"},
   };
   for (const Case& c : cases) EXPECT_EQ(GoNativeTypeName(c.type), c.want);
 }
@@ -120,7 +122,8 @@ TEST_F(GoTypesTest, StructFieldsWithPointersCommentsAndTags) {
             "\tRaw []byte\n"
             "\tAnything interface{}\n"
             "}");
-  EXPECT_THAT(GoTypeDef(scope_, att, false, false, "domain"), HasSubstr("\tHome *domain.Address\n"));
+  EXPECT_THAT(GoTypeDef(scope_, att, false, false, "domain"),
+              HasSubstr("\tHome *domain.Address\n"));
 }
 
 TEST_F(GoTypesTest, SchemasWithTheSameGoNameGetNumberedInFirstUseOrder) {

@@ -32,7 +32,8 @@ void CheckEntityId(const expr::SchemaExpr& schema) {
       schema.Attribute() ? expr::AsObject(schema.Attribute()->Type) : nullptr;
   const expr::AttributeExpr* id = object ? object->Attribute("id") : nullptr;
   if (id == nullptr) {
-    throw Error("schema " + schema.Name() + " 没有id属性，无法生成实体：实体、仓储与工厂代码都依赖它");
+    throw Error("schema " + schema.Name() +
+                " 没有id属性，无法生成实体：实体、仓储与工厂代码都依赖它");
   }
   if (id->Type != expr::Int64()) {
     throw Error("schema " + schema.Name() + " 的id属性必须是int64类型，无法生成实体");

@@ -60,10 +60,10 @@ codegen::File ModelFile(const ModelData& data) {
   codegen::Value value = std::move(r);
   return SkipExistFile(
       "pkg/infrastructure/beego/models/" + data.SnakeCaseName + ".go",
-      {codegen::golang::Header("beego model", "models",
-                               {codegen::SimpleImport(kBeegoOrmPackage),
-                                codegen::SimpleImport("time"),
-                                codegen::SimpleImport(data.DomainImportPath)}),
+      {codegen::golang::Header(
+           "beego model", "models",
+           {codegen::SimpleImport(kBeegoOrmPackage), codegen::SimpleImport("time"),
+            codegen::SimpleImport(data.DomainImportPath)}),
        Section("init-func", kInitFunc, value), Section("model-struct", kModelStruct, value),
        Section("table-name-func", kTableNameFunc, value)});
 }

@@ -29,9 +29,10 @@ codegen::File DomainServiceFile(const DomainServiceData& data) {
   r.Set("ParentPath", data.ParentPath)
       .Set("SnakeCaseName", data.SnakeCaseName)
       .Set("FirstUpperName", data.FirstUpperName);
-  return SkipExistFile(DomainServiceFolder(data.ParentPath) + "/" + data.SnakeCaseName + ".go",
-                       {codegen::golang::Header("domain service", "service", {}),
-                        Section("domain-service-interface", kDomainServiceInterface, std::move(r))});
+  return SkipExistFile(
+      DomainServiceFolder(data.ParentPath) + "/" + data.SnakeCaseName + ".go",
+      {codegen::golang::Header("domain service", "service", {}),
+       Section("domain-service-interface", kDomainServiceInterface, std::move(r))});
 }
 
 }  // namespace vantor::korvo::domain::common

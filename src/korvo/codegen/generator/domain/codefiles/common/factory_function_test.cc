@@ -36,7 +36,8 @@ TEST(FactoryFunctionTest, AppendsOnlyWhatTheFileLacks) {
   function.Name = "repository-factory-func";
 
   // A missing file starts with the header.
-  std::optional<codegen::File> fresh = FactoryFunctionFile(dir, "f/r.go", "CreateX", header, function);
+  std::optional<codegen::File> fresh =
+      FactoryFunctionFile(dir, "f/r.go", "CreateX", header, function);
   ASSERT_TRUE(fresh);
   ASSERT_EQ(fresh->SectionTemplates.size(), 2u);
   EXPECT_EQ(fresh->SectionTemplates[0].Name, "source-header");
@@ -45,7 +46,8 @@ TEST(FactoryFunctionTest, AppendsOnlyWhatTheFileLacks) {
 
   fs::create_directories(dir / "f");
   std::ofstream(dir / "f/r.go") << "package factory\n\nfunc CreateY() {}\n";
-  std::optional<codegen::File> append = FactoryFunctionFile(dir, "f/r.go", "CreateX", header, function);
+  std::optional<codegen::File> append =
+      FactoryFunctionFile(dir, "f/r.go", "CreateX", header, function);
   ASSERT_TRUE(append);
   ASSERT_EQ(append->SectionTemplates.size(), 1u);
   EXPECT_EQ(append->SectionTemplates[0].Name, "repository-factory-func");

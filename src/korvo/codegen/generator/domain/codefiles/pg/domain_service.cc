@@ -70,13 +70,11 @@ codegen::SectionTemplate DomainServiceFactoryFunc(const DomainServiceFactoryData
                                                   const Settings& settings) {
   codegen::Record r;
   r.Set("FirstUpperName", data.FirstUpperName);
-  codegen::SectionTemplate s =
-      Section("domain-service-factory-func", kDomainServiceFactoryFunc, r);
-  s.Imports = {
-      codegen::NewImport("pgTransaction", settings.support_library + "/transaction/pg"),
-      codegen::SimpleImport(data.ServiceImportPath),
-      codegen::NewImport("domainService",
-                         data.ProjectRepository + "/pkg/infrastructure/domain_service")};
+  codegen::SectionTemplate s = Section("domain-service-factory-func", kDomainServiceFactoryFunc, r);
+  s.Imports = {codegen::NewImport("pgTransaction", settings.support_library + "/transaction/pg"),
+               codegen::SimpleImport(data.ServiceImportPath),
+               codegen::NewImport("domainService",
+                                  data.ProjectRepository + "/pkg/infrastructure/domain_service")};
   return s;
 }
 

@@ -45,12 +45,11 @@ codegen::File ModelFile(const ModelData& data) {
       .Set("FirstLowerName", data.FirstLowerName)
       .Set("FirstUpperName", data.FirstUpperName)
       .Set("Def", data.Def);
-  return SkipExistFile(
-      "pkg/infrastructure/pg/models/" + data.SnakeCaseName + ".go",
-      {codegen::golang::Header(
-           "pg model", "models",
-           {codegen::SimpleImport("time"), codegen::SimpleImport(data.DomainImportPath)}),
-       Section("model-struct", kModelStruct, std::move(r))});
+  return SkipExistFile("pkg/infrastructure/pg/models/" + data.SnakeCaseName + ".go",
+                       {codegen::golang::Header("pg model", "models",
+                                                {codegen::SimpleImport("time"),
+                                                 codegen::SimpleImport(data.DomainImportPath)}),
+                        Section("model-struct", kModelStruct, std::move(r))});
 }
 
 }  // namespace vantor::korvo::domain::pg

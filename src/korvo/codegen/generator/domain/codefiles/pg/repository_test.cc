@@ -34,8 +34,7 @@ TEST(PgRepositoryDataTest, SqlPiecesFollowTheMembers) {
                                               {"codes", b.ArrayOf(expr::Int())}})),
                 project, "sales/orders");
   EXPECT_EQ(data.SnakeCaseName, "order_item");
-  EXPECT_EQ(data.InsertScanStr,
-            "&orderItem.Id, &orderItem.CreateTime, pg.Array(&orderItem.Codes)");
+  EXPECT_EQ(data.InsertScanStr, "&orderItem.Id, &orderItem.CreateTime, pg.Array(&orderItem.Codes)");
   EXPECT_EQ(data.InsertSqlIntoStr, "id, create_time, codes");
   EXPECT_EQ(data.InsertSqlValuesStr, "DEFAULT, ?, ?");
   EXPECT_EQ(data.InsertValueStr, "orderItem.CreateTime, pg.Array(orderItem.Codes)");

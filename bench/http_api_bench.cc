@@ -8,20 +8,20 @@
 
 #include <filesystem>
 
-#include "synthetic_drume.h"
 #include "dsl/engine/engine.h"
 #include "dsl/expr/http.h"
 #include "dsl/expr/root.h"
 #include "dsl/parser/register.h"
+#include "synthetic_drume.h"
 
 namespace {
 
 void BM_RunDSLWithHTTP(benchmark::State& state) {
   vantor::bench::DrumeSize size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                                 10, state.range(2) != 0};
-  auto dir = std::filesystem::temp_directory_path() /
-             ("vantor_bench_http_" + std::to_string(size.schemas) + "_" +
-              std::to_string(state.range(2)));
+  auto dir =
+      std::filesystem::temp_directory_path() /
+      ("vantor_bench_http_" + std::to_string(size.schemas) + "_" + std::to_string(state.range(2)));
   std::string folder = vantor::bench::MakeSyntheticDrume(dir, size);
   size_t records = 0, endpoints = 0;
   for (auto _ : state) {

@@ -133,7 +133,8 @@ std::string HTTPEndpointExpr::ExprName() const {
 }
 
 bool HTTPEndpointExpr::HasAbsoluteRoutes() const {
-  return std::all_of(Routes.begin(), Routes.end(), [](const RouteExpr* r) { return r->IsAbsolute(); });
+  return std::all_of(Routes.begin(), Routes.end(),
+                     [](const RouteExpr* r) { return r->IsAbsolute(); });
 }
 
 MappedAttributeExpr* HTTPEndpointExpr::PathParams() const {
@@ -217,8 +218,8 @@ void HTTPEndpointExpr::Prepare() {
 
   if (Responses.empty()) {
     auto* response = arena.New<HTTPResponseExpr>(&arena);
-    bool no_payload = Method == nullptr || Method->Payload == nullptr ||
-                      Method->Payload->Type == Empty();
+    bool no_payload =
+        Method == nullptr || Method->Payload == nullptr || Method->Payload->Type == Empty();
     response->StatusCode = no_payload ? 204 : 200;
     response->Parent = this;
     Responses.push_back(response);

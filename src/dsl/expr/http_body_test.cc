@@ -34,10 +34,12 @@ TEST(HTTPBodyTest, ConcatNamesTypes) {
 // A method whose payload has a path parameter, a header and a body member.
 TEST(HTTPBodyTest, RequestBodyLeavesOutParamsHeadersAndCredentials) {
   testing::HTTPModel m;
-  AttributeExpr* payload = m.ObjAtt(
-      {{"id", Int64()}, {"token", String()}, {"name", String()}, {"user", String()},
-       {"pass", String()}},
-      {"id", "name"});
+  AttributeExpr* payload = m.ObjAtt({{"id", Int64()},
+                                     {"token", String()},
+                                     {"name", String()},
+                                     {"user", String()},
+                                     {"pass", String()}},
+                                    {"id", "name"});
   AsObject(payload->Type)->Attribute("user")->Meta.emplace().entries["security:username"] = {};
   AsObject(payload->Type)->Attribute("pass")->Meta.emplace().entries["security:password"] = {};
   MethodExpr* create = m.Method("user", "create", payload);

@@ -11,8 +11,8 @@ namespace vantor::dsl::expr {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::Pair;
 using testing::Names;
+using ::testing::Pair;
 
 TEST(MappedAttributeTest, SplitsTransportNamesAndJoinsThemAgain) {
   testing::HTTPModel m;

@@ -33,17 +33,23 @@ TEST(HTTPPathTest, JoinsAndCleans) {
     std::string joined;
   };
   const Case joins[] = {
-      {{"", ""}, ""},         {{"/api"}, "/api"},      {{"/api/", "/users/"}, "/api/users"},
-      {{"a", "b"}, "a/b"},    {{"/a", "../.."}, "/"},  {{"a", "../../b"}, "../b"},
-      {{"/a//b/./c"}, "/a/b/c"}, {{"", "x"}, "x"},     {{"a", ".."}, "."},
+      {{"", ""}, ""},
+      {{"/api"}, "/api"},
+      {{"/api/", "/users/"}, "/api/users"},
+      {{"a", "b"}, "a/b"},
+      {{"/a", "../.."}, "/"},
+      {{"a", "../../b"}, "../b"},
+      {{"/a//b/./c"}, "/a/b/c"},
+      {{"", "x"}, "x"},
+      {{"a", ".."}, "."},
   };
   for (const Case& c : joins) {
     EXPECT_EQ(JoinPaths(c.pieces), c.joined) << ::testing::PrintToString(c.pieces);
   }
   const std::pair<std::string, std::string> urls[] = {
-      {"", "/"},         {"users", "/users"},   {"//x", "/x"},   {"/x/", "/x/"},
-      {"x/", "/x"},      {"/", "/"},            {"//", "/"},     {"/./", "/"},
-      {"/a/../b/", "/b/"}, {"/a/./b//c", "/a/b/c"}, {".", "/"},
+      {"", "/"},  {"users", "/users"}, {"//x", "/x"}, {"/x/", "/x/"},      {"x/", "/x"},
+      {"/", "/"}, {"//", "/"},         {"/./", "/"},  {"/a/../b/", "/b/"}, {"/a/./b//c", "/a/b/c"},
+      {".", "/"},
   };
   for (const auto& [in, out] : urls) EXPECT_EQ(CleanURLPath(in), out) << in;
 }

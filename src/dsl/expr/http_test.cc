@@ -24,8 +24,12 @@ TEST(HTTPRouteTest, FullPathsAndParams) {
     std::vector<std::string> params;
   };
   const Case cases[] = {
-      {"base path", "", {"/api"}, "/users/{id}/orders/{*rest}",
-       {"/api/users/{id}/orders/{*rest}"}, {"id", "rest"}},
+      {"base path",
+       "",
+       {"/api"},
+       "/users/{id}/orders/{*rest}",
+       {"/api/users/{id}/orders/{*rest}"},
+       {"id", "rest"}},
       {"api path", "/v1", {"/users"}, "/{id}", {"/v1/users/{id}"}, {"id"}},
       {"no service path", "/v1", {}, "/x", {"/v1/x"}, {}},
       {"absolute route", "/v1", {"/a", "/b"}, "//health", {"/health"}, {}},
@@ -71,8 +75,8 @@ TEST(HTTPEndpointTest, SplitsPathAndQueryParams) {
   testing::HTTPModel m;
   m.HTTPService("user", {"/users"});
   HTTPEndpointExpr* e = m.Endpoint(m.Method("user", "show"), {"/{id}"});
-  e->Params = m.Mapped({{"id", Int()}, {"page", Int()}, {"size:page_size", Int()}},
-                       {"id", "page", "size"});
+  e->Params =
+      m.Mapped({{"id", Int()}, {"page", Int()}, {"size:page_size", Int()}}, {"id", "page", "size"});
   MappedAttributeExpr* path = e->PathParams();
   EXPECT_THAT(Names(path->Members()), ElementsAre("id"));
   EXPECT_EQ(path->Inner()->Find("id")->Type, Int());

@@ -1,5 +1,6 @@
 #include "dsl/parser/http_api_parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -75,8 +76,8 @@ class HttpApiReader {
     if (path->rfind("//", 0) != 0) {
       std::vector<std::string> mine = expr::ExtractHTTPWildcards(*path);
       for (const std::string& name : expr::ExtractHTTPWildcards(http->Path)) {
-        for (const std::string& other : mine) {
-          if (name == other) throw Error("duplicate wildcard \"" + name + "\" in service base paths");
+        if (std::find(mine.begin(), mine.end(), name) != mine.end()) {
+          throw Error("duplicate wildcard \"" + name + "\" in service base paths");
         }
       }
     }
@@ -116,8 +117,8 @@ class HttpApiReader {
           type.RequireMap();
           final_entry.type = type;
         }
-        auto* attribute =
-            arena().New<expr::AttributeExpr>(ExtractDataTypeFromAttributeMetadata(ctx_, final_entry));
+        auto* attribute = arena().New<expr::AttributeExpr>(
+            ExtractDataTypeFromAttributeMetadata(ctx_, final_entry));
         LoadValidation(attribute, final_entry);
         object->Set(*body_name, attribute);
       }
@@ -151,9 +152,9 @@ void HttpApiParser::Parse() { HttpApiReader(root_, drume_dir_).Run(); }
 
 expr::RouteExpr* ExtractRouteExprFromRouteMetadata(Arena& arena, const DocNode& route) {
   static const char* const kMethods[][2] = {
-      {"get", "GET"},         {"head", "HEAD"},   {"post", "POST"},
-      {"put", "PUT"},         {"delete", "DELETE"}, {"options", "OPTIONS"},
-      {"trace", "TRACE"},     {"connect", "CONNECT"}, {"patch", "PATCH"},
+      {"get", "GET"},     {"head", "HEAD"},       {"post", "POST"},
+      {"put", "PUT"},     {"delete", "DELETE"},   {"options", "OPTIONS"},
+      {"trace", "TRACE"}, {"connect", "CONNECT"}, {"patch", "PATCH"},
   };
   auto* r = arena.New<expr::RouteExpr>();
   if (!route.Present()) return r;

@@ -19,9 +19,9 @@ namespace vantor::dsl::parser {
 namespace {
 
 namespace fs = std::filesystem;
+using expr::testing::Names;
 using ::testing::ElementsAre;
 using ::testing::Pair;
-using expr::testing::Names;
 
 void Read(expr::RootExpr& root, const std::string& folder) {
   DslContext ctx;
@@ -30,9 +30,7 @@ void Read(expr::RootExpr& root, const std::string& folder) {
   ctx.RunDSL();
 }
 
-std::string TypeName(const expr::AttributeExpr* a) {
-  return a && a->Type ? a->Type->Name() : "";
-}
+std::string TypeName(const expr::AttributeExpr* a) { return a && a->Type ? a->Type->Name() : ""; }
 
 std::vector<std::string> RequiredOf(const expr::AttributeExpr* a) {
   return a && a->Validation ? a->Validation->Required : std::vector<std::string>{};
@@ -175,7 +173,8 @@ TEST(HttpApiParserTest, EdgesOfTheFileFormat) {
       "    - method: show\n      route:\n        get: /{id}\n        post: /{id}/x\n"
       "      params:\n        - ref: offset\n      responses:\n        - description: fine\n"
       "        - code: 404\n"
-      "    - method: show\n      route:\n        patch: //abs\n      responses:\n        - code: 500\n");
+      "    - method: show\n      route:\n        patch: //abs\n      responses:\n        - code: "
+      "500\n");
   files["api/http/none.yaml"] = "metadata:\n  service: user\n  path: //none\n  endpoints:\n";
   files["api/http/sub/ignored.yaml"] = "not: read\n";
   Folder folder("edges", files);
@@ -195,7 +194,8 @@ TEST(HttpApiParserTest, EdgesOfTheFileFormat) {
   // The later key wins; both routes and all responses are kept.
   EXPECT_THAT(Routes(show), ElementsAre("POST /users/{id}/x", "PATCH /abs"));
   std::vector<std::pair<int, std::string>> codes;
-  for (expr::HTTPResponseExpr* r : show->Responses) codes.emplace_back(r->StatusCode, r->Description);
+  for (expr::HTTPResponseExpr* r : show->Responses)
+    codes.emplace_back(r->StatusCode, r->Description);
   EXPECT_THAT(codes, ElementsAre(Pair(200, "fine"), Pair(404, ""), Pair(500, "")));
   // The ref gives name, type and required flag.
   EXPECT_EQ(show->Params->Inner()->Find("offset")->Type, expr::Int());
@@ -259,22 +259,26 @@ const std::string kShow = kHead + "    - method: show\n      route:\n        get
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpApiErrorTest,
     ::testing::Values(
-        ErrorCase{"no_folder", "", "cannot list folder \"$DIR/api/http\": No such file or directory"},
+        ErrorCase{"no_folder", "",
+                  "cannot list folder \"$DIR/api/http\": No such file or directory"},
         ErrorCase{"unknown_service", "metadata:\n  service: ghost\n  path: /\n  endpoints: []\n",
                   "解析httpApi错误，无效的service:ghost"},
         ErrorCase{"service_without_methods", "metadata:\n  service: idle\n",
                   "解析httpApi错误，无效的service:idle"},
         ErrorCase{"no_method", kHead + "    - route:\n        get: /\n",
                   "每个endpoint必须有一个method属性"},
-        ErrorCase{"unknown_method", kHead + "    - method: ghost\n", "解析httpApi错误，无效的method:ghost"},
-        ErrorCase{"body_without_name", kShow + "      body:\n        - type:\n            primitive: int\n",
+        ErrorCase{"unknown_method", kHead + "    - method: ghost\n",
+                  "解析httpApi错误，无效的method:ghost"},
+        ErrorCase{"body_without_name",
+                  kShow + "      body:\n        - type:\n            primitive: int\n",
                   "endpoint的body每个attribute必须有一个name属性"},
         ErrorCase{"no_route", kHead + "    - method: show\n      responses: []\n",
                   "每个endpoint必须有一个route属性"},
         ErrorCase{"param_key", kShow + "      params:\n        - name: a\n          foo: 1\n",
                   "不支持的original attribute metadata:foo"},
-        ErrorCase{"body_type", kShow + "      body:\n        - name: a\n          type:\n"
-                                       "            primitive: integer\n",
+        ErrorCase{"body_type",
+                  kShow + "      body:\n        - name: a\n          type:\n"
+                          "            primitive: integer\n",
                   "无效的primitive定义:integer"},
         ErrorCase{"path_missing", "metadata:\n  service: user\n  endpoints: []\n",
                   "description file \"$F\": \"metadata.path\" must be text, not empty"},

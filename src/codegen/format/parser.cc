@@ -943,7 +943,9 @@ class Parser {
 
   Node* ParsePrimaryExpr(Node* x) {
     if (x == nullptr) x = ParseOperand();
+    int chain = 0;
     while (true) {
+      CheckChain(&chain);
       switch (tok_.tok) {
         case Tok::kPeriod:
           Next();
@@ -996,6 +998,11 @@ class Parser {
     Parser* p_;
   };
   static constexpr int kMaxDepth = 1000;
+  // Left-nested chains (a+b+c..., x.f().g()...) are parsed in loops but printed recursively.
+  static constexpr int kMaxChain = 10000;
+  void CheckChain(int* chain) {
+    if (++*chain > kMaxChain) Error(tok_.pos, "expression too long");
+  }
 
   Node* ParseUnaryExpr() {
     DepthGuard guard(this);
@@ -1057,9 +1064,11 @@ class Parser {
 
   Node* ParseBinaryExpr(Node* x, int prec1) {
     if (x == nullptr) x = ParseUnaryExpr();
+    int chain = 0;
     while (true) {
       int prec = Precedence(tok_.tok);
       if (prec < prec1) return x;
+      CheckChain(&chain);
       int op_pos = tok_.pos;
       Tok op = tok_.tok;
       Next();
@@ -1263,6 +1272,7 @@ class Parser {
   }
 
   Node* ParseIfStmt() {
+    DepthGuard guard(this);  // else-if chains nest
     int pos = Expect(Tok::kIf);
     auto* s = New<IfStmt>(pos, -1);
     ParseIfHeader(&s->init, &s->cond);

@@ -276,10 +276,10 @@ const std::vector<std::vector<std::string>> kProjects[] = {
      {"--mn", "user", "--pf", "beego"},
      {"--mn", "payment", "--mt", "domainService", "--pp", "crm"}},
     {{},  // no skeleton: the factory files are started by the domain generator
-     {"--mn", "address", "--mt", "valueObject", "--pp", "sales"},
-     {"--mn", "orderItem", "--mt", "valueObject", "--pp", "sales"},
-     {"--mn", "customer", "--pf", "pg", "--pp", "sales"},
-     {"--mn", "payment", "--mt", "domainService", "--pf", "pg", "--pp", "sales"}},
+     {"--mn", "address", "--mt", "valueObject", "--pp", "sales/east"},
+     {"--mn", "orderItem", "--mt", "valueObject", "--pp", "sales/east"},
+     {"--mn", "customer", "--pf", "pg", "--pp", "sales/east"},
+     {"--mn", "payment", "--mt", "domainService", "--pf", "pg", "--pp", "sales/east"}},
 };
 
 TEST_F(DomainTest, GeneratedGoIsFormattedAndTypeChecks) {

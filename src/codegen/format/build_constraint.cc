@@ -290,14 +290,20 @@ bool IsPlusBuildLine(std::string_view text) { return Split(text, false).has_valu
 
 std::optional<std::vector<std::string>> CanonicalBuildLines(const std::vector<std::string>& go_build,
                                                            const std::vector<std::string>& plus_build) {
+  // A line that does not read as a constraint (an indented one keeps its indentation) leaves
+  // the block as written.
   ExprPtr x;
   if (go_build.empty()) {
     for (const std::string& line : plus_build) {
-      ExprPtr y = ParsePlusBuild(*Split(line, false));
+      std::optional<std::string_view> text = Split(line, false);
+      if (!text) return std::nullopt;
+      ExprPtr y = ParsePlusBuild(*text);
       x = x ? And(x, y) : y;
     }
   } else if (go_build.size() == 1) {
-    x = ExprParser(*Split(go_build[0], true)).Parse();
+    std::optional<std::string_view> text = Split(go_build[0], true);
+    if (!text) return std::nullopt;
+    x = ExprParser(*text).Parse();
   }
   if (x == nullptr) return std::nullopt;
   std::vector<std::string> lines{"//go:build " + ToString(x)};

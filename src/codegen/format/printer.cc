@@ -666,8 +666,14 @@ void Printer::FixGoBuildLines() {
       block += '\n';
     }
   } else {
-    for (size_t pos : go_build_) block += LineAt(output_, pos);
-    for (size_t pos : plus_build_) block += LineAt(output_, pos);
+    // Kept as written, but without indentation: the block sits at the top level.
+    auto unindented = [&](size_t pos) {
+      std::string_view line = LineAt(output_, pos);
+      while (!line.empty() && (line[0] == '\t' || line[0] == ' ')) line.remove_prefix(1);
+      return line;
+    };
+    for (size_t pos : go_build_) block += unindented(pos);
+    for (size_t pos : plus_build_) block += unindented(pos);
   }
   block += '\n';
   std::vector<size_t> to_delete = go_build_;

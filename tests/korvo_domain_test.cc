@@ -90,6 +90,7 @@ TEST_F(DomainTest, WritesTheFilesOfEachOptionCombinationOnce) {
       {{"--mn", "user"}, {"pkg/domain/user.go"}},
       {{"--mn", "user", "--pf", "mysql"}, {"pkg/domain/user.go"}},
       {{"--mn", "user", "--pp", "order/item"}, {"pkg/domain/order/item/user.go"}},
+      {{"--mn", "user", "--pp", "/order/item/"}, {"pkg/domain/order/item/user.go"}},
       {{"--mn", "user", "--pf", "beego"},
        {"pkg/domain/user.go", "pkg/infrastructure/beego/models/user.go",
         "pkg/infrastructure/repository/beego_user_repository.go", kRepositoryFactory}},

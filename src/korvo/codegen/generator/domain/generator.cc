@@ -40,12 +40,19 @@ void CheckEntityId(const expr::SchemaExpr& schema) {
   }
 }
 
+// "order/item/" and "/order/item" name the same package as "order/item".
+std::string TrimSlashes(std::string path) {
+  path.erase(0, path.find_first_not_of('/'));
+  path.erase(path.find_last_not_of('/') + 1);
+  return path;
+}
+
 }  // namespace
 
 Generator::Generator(const run::Options& options, Settings settings, std::string out_dir)
     : modelName_(run::OptString(options, "modelName")),
       modelType_(run::OptString(options, "modelType")),
-      parentPath_(run::OptString(options, "parentPath")),
+      parentPath_(TrimSlashes(run::OptString(options, "parentPath"))),
       persistenceFramework_(run::OptString(options, "persistenceFramework")),
       settings_(std::move(settings)),
       out_dir_(std::move(out_dir)) {}

@@ -253,12 +253,11 @@ void Printer::WriteString(Position pos, std::string_view s, bool is_lit) {
   int nlines = 0;
   size_t li = 0;
   // Only '\n' ends a source line; a form feed inside a comment or raw string does not.
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\n') {
-      ++nlines;
-      li = i;
-      end_alignment_ = true;
-    }
+  for (const void* nl = std::memchr(s.data(), '\n', s.size()); nl != nullptr;) {
+    li = static_cast<size_t>(static_cast<const char*>(nl) - s.data());
+    ++nlines;
+    end_alignment_ = true;
+    nl = std::memchr(s.data() + li + 1, '\n', s.size() - li - 1);
   }
   pos_.offset += static_cast<int>(s.size());
   if (nlines > 0) {
@@ -697,6 +696,7 @@ void Printer::FixGoBuildLines() {
 // ---- entry points ----
 
 std::string Printer::PrintWholeFile() {
+  output_.reserve(file_.source.size() + file_.source.size() / 4);
   for (const CommentGroup* g : file_.comments) comments_.push_back(g);
   use_node_comments_ = comments_.empty();
   NextComment();

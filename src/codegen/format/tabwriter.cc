@@ -93,7 +93,7 @@ class Trimmer {
 
 class TabWriter {
  public:
-  explicit TabWriter(Trimmer* out) : out_(out) { lines_.emplace_back(); }
+  explicit TabWriter(Trimmer* out) : out_(out) { line_starts_.push_back(0); }
 
   void Write(std::string_view data) {
     size_t n = 0;
@@ -106,7 +106,7 @@ class TabWriter {
           n = i + 1;
           size_t ncells = TerminateCell(ch == '\t');
           if (ch == '\n' || ch == '\f') {
-            lines_.emplace_back();
+            line_starts_.push_back(cells_.size());
             if (ch == '\f' || ncells == 1) Flush();
           }
         } else if (ch == kEscape) {
@@ -135,12 +135,12 @@ class TabWriter {
       }
       TerminateCell(false);
     }
-    Format(0, 0, static_cast<int>(lines_.size()));
+    Format(0, 0, LineCount());
     buf_.clear();
     pos_ = 0;
     cell_ = {};
-    lines_.clear();
-    lines_.emplace_back();
+    cells_.clear();
+    line_starts_.assign(1, 0);
     widths_.clear();
   }
 
@@ -161,10 +161,16 @@ class TabWriter {
   }
   size_t TerminateCell(bool htab) {
     cell_.htab = htab;
-    lines_.back().push_back(cell_);
+    cells_.push_back(cell_);
     cell_ = {};
-    return lines_.back().size();
+    return cells_.size() - line_starts_.back();
   }
+  int LineCount() const { return static_cast<int>(line_starts_.size()); }
+  size_t LineSize(int i) const {
+    size_t end = i + 1 < LineCount() ? line_starts_[i + 1] : cells_.size();
+    return end - line_starts_[i];
+  }
+  const Cell& CellAt(int line, size_t j) const { return cells_[line_starts_[line] + j]; }
 
   void WritePadding(int textw, int cellw, bool use_tabs) {
     if (use_tabs) {
@@ -178,10 +184,10 @@ class TabWriter {
 
   size_t WriteLines(size_t pos, int line0, int line1) {
     for (int i = line0; i < line1; ++i) {
-      const std::vector<Cell>& line = lines_[i];
       bool use_tabs = true;
-      for (size_t j = 0; j < line.size(); ++j) {
-        const Cell& c = line[j];
+      size_t n = LineSize(i);
+      for (size_t j = 0; j < n; ++j) {
+        const Cell& c = CellAt(i, j);
         if (c.size == 0) {
           if (j < widths_.size()) WritePadding(c.width, widths_[j], use_tabs);
         } else {
@@ -191,7 +197,7 @@ class TabWriter {
           if (j < widths_.size()) WritePadding(c.width, widths_[j], false);
         }
       }
-      if (i + 1 == static_cast<int>(lines_.size())) {
+      if (i + 1 == LineCount()) {
         out_->Write(std::string_view(buf_).substr(pos, cell_.size));
         pos += cell_.size;
       } else {
@@ -204,15 +210,14 @@ class TabWriter {
   size_t Format(size_t pos, int line0, int line1) {
     size_t column = widths_.size();
     for (int current = line0; current < line1; ++current) {
-      if (column + 1 >= lines_[current].size()) continue;
+      if (column + 1 >= LineSize(current)) continue;
       pos = WriteLines(pos, line0, current);
       line0 = current;
       int width = 0;
       bool discardable = true;
       for (; current < line1; ++current) {
-        const std::vector<Cell>& line = lines_[current];
-        if (column + 1 >= line.size()) break;
-        const Cell& c = line[column];
+        if (column + 1 >= LineSize(current)) break;
+        const Cell& c = CellAt(current, column);
         width = std::max(width, c.width + kPadding);
         if (c.width > 0 || c.htab) discardable = false;
       }
@@ -230,7 +235,8 @@ class TabWriter {
   size_t pos_ = 0;
   Cell cell_;
   bool in_escape_ = false;
-  std::vector<std::vector<Cell>> lines_;
+  std::vector<Cell> cells_;          // cells of all pending lines
+  std::vector<size_t> line_starts_;  // index in cells_ of each line's first cell
   std::vector<int> widths_;
 };
 

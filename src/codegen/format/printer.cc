@@ -645,8 +645,11 @@ void Printer::FixGoBuildLines() {
     insert = plus_build_[0];
   }
   // The comment text of a constraint line: without its escapes and line break.
+  // Indented constraint lines (inside a body) are read like top-level ones, since they are
+  // moved to the top level.
   auto text_at = [&](size_t pos) {
     std::string_view line = LineAt(output_, pos);
+    while (!line.empty() && (line[0] == '\t' || line[0] == ' ')) line.remove_prefix(1);
     if (!line.empty() && line[0] == kEscape) line.remove_prefix(1);
     size_t end = 0;
     while (end < line.size() && line[end] != kEscape && !IsNL(line[end])) ++end;

@@ -9,7 +9,12 @@ std::string FinalizeGoSource(std::string_view content, const std::string& path,
                              const std::vector<ImportSpec>& imports) {
   std::vector<format::Import> extra;
   extra.reserve(imports.size());
-  for (const ImportSpec& i : imports) extra.push_back({i.Name, i.Path});
+  for (const ImportSpec& i : imports) {
+    // A header may list an import commented out ("//_" as its name) as a hint for the user;
+    // it is text of the header, not an import to add.
+    if (i.Name.rfind("//", 0) == 0) continue;
+    extra.push_back({i.Name, i.Path});
+  }
   return format::FinalizeGolangSource(format::AddImports(content, extra), path);
 }
 

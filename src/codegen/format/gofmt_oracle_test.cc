@@ -168,6 +168,8 @@ const LayoutCase kLayoutCases[] = {
      "// Copyright x\n\n// +build linux,amd64 darwin\n// +build !windows\n\npackage p\n"},
     {"// +build lines are recomputed from //go:build",
      "//go:build (linux && amd64) || !(darwin || windows)\n// +build old\n\npackage p\n"},
+    {"comments around the imports stay while the imports are sorted",
+     "package p\n\nimport (\n\t// leading\n\n\t\"os\"\n\t/* doc */ \"fmt\" // line\n\t// trailing\n)\n"},
     {"import blocks are sorted by blank-line separated runs",
      "package p\nimport (\n\"os\"\n\"fmt\"\n\n\"io\"\n\"bytes\"\n)\n"},
 };

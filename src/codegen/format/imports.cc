@@ -146,15 +146,26 @@ class ImportRewriter {
       prev_line = last;
     }
     if (entries.empty()) return std::nullopt;
-    // Every comment inside the parentheses must travel with a spec.
+    // Comments before the first spec and after the last stay there; every other comment inside
+    // the parentheses must travel with a spec.
+    const int first_begin = entries.front().chunk_begin;
+    const int last_end = entries.back().chunk_end;
+    bool has_outer_comments = false;
     for (const CommentGroup* cg : file_.comments) {
       for (const Comment& c : cg->list) {
         if (c.pos <= g->lparen || c.pos >= g->rparen) continue;
+        if (c.pos < first_begin || c.pos >= last_end) {
+          has_outer_comments = true;
+          continue;
+        }
         bool inside = false;
         for (const Entry& e : entries) inside = inside || (c.pos >= e.chunk_begin && c.pos < e.chunk_end);
         if (!inside) return std::nullopt;
       }
     }
+    std::string_view leading = src_.substr(g->lparen + 1, first_begin - g->lparen - 1);
+    std::string_view trailing = src_.substr(last_end, g->rparen - last_end);
+    if (!trailing.empty() && trailing[0] == '\n') trailing.remove_prefix(1);
     // Runs of specs separated by blank lines are sorted separately.
     std::vector<std::vector<Entry>> runs;
     int last_line = -1;
@@ -209,9 +220,9 @@ class ImportRewriter {
       out_runs.push_back(std::move(current));
     }
     if (!changed) return std::nullopt;
-    if (kept == 0) return std::string();
+    if (kept == 0 && !has_outer_comments) return std::string();
     std::string_view decl_head = src_.substr(g->pos, g->lparen - g->pos);
-    if (kept == 1) {
+    if (kept == 1 && !has_outer_comments) {
       // A single import left after deletions loses its parentheses.
       const Entry* e = out_runs[0][0];
       std::string text;
@@ -224,7 +235,9 @@ class ImportRewriter {
       return text;
     }
     std::string text(decl_head);
-    text += "(\n";
+    text += '(';
+    text += leading;
+    if (text.back() != '\n') text += '\n';
     for (size_t r = 0; r < out_runs.size(); ++r) {
       if (r > 0) text += '\n';
       for (const Entry* e : out_runs[r]) {
@@ -232,6 +245,7 @@ class ImportRewriter {
         text += '\n';
       }
     }
+    text += trailing;
     text += ')';
     return text;
   }

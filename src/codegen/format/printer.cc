@@ -338,9 +338,14 @@ void Printer::WriteComment(const Comment& comment) {
     indent_ = 0;
   }
   if (text[1] == '/') {
-    if (IsGoBuildLine(text)) {
+    // A constraint line counts only when it starts its line: moving a comment that follows
+    // code on the same line would join that code with the next line.
+    size_t line_start = output_.find_last_of("\n\f");
+    line_start = line_start == std::string::npos ? 0 : line_start + 1;
+    bool starts_line = output_.find_first_not_of(" \t", line_start) == std::string::npos;
+    if (starts_line && IsGoBuildLine(text)) {
       go_build_.push_back(output_.size());
-    } else if (IsPlusBuildLine(text)) {
+    } else if (starts_line && IsPlusBuildLine(text)) {
       plus_build_.push_back(output_.size());
     }
     WriteString(pos, TrimRightSpace(text), true);

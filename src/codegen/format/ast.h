@@ -1,9 +1,11 @@
 #pragma once
 // Syntax tree of a Go source file. Nodes keep the byte offsets of their tokens (-1 when absent):
 // the printer decides line breaks from the source lines, as gofmt does.
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -364,12 +366,27 @@ struct File {
   std::vector<Node*> decls;
   std::vector<CommentGroup*> comments;  // every comment group, in source order
 
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() {
+    for (Node* n : nodes_) n->~Node();
+  }
+
+  // Nodes live in blocks owned by the file: parsing allocates many small nodes.
   template <typename T>
   T* New() {
-    auto node = std::make_unique<T>();
-    T* raw = node.get();
-    nodes_.push_back(std::move(node));
-    return raw;
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    constexpr size_t kAlign = alignof(std::max_align_t);
+    size_t size = (sizeof(T) + kAlign - 1) / kAlign * kAlign;
+    if (blocks_.empty() || used_ + size > kBlockSize) {
+      blocks_.push_back(std::make_unique<std::max_align_t[]>(kBlockSize / sizeof(std::max_align_t)));
+      used_ = 0;
+    }
+    T* node = new (reinterpret_cast<char*>(blocks_.back().get()) + used_) T();
+    used_ += size;
+    nodes_.push_back(node);
+    return node;
   }
   CommentGroup* NewCommentGroup() {
     groups_.push_back(std::make_unique<CommentGroup>());
@@ -377,7 +394,10 @@ struct File {
   }
 
  private:
-  std::vector<std::unique_ptr<Node>> nodes_;
+  static constexpr size_t kBlockSize = 32 * 1024;
+  std::vector<std::unique_ptr<std::max_align_t[]>> blocks_;
+  size_t used_ = 0;
+  std::vector<Node*> nodes_;
   std::vector<std::unique_ptr<CommentGroup>> groups_;
 };
 

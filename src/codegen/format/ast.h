@@ -18,7 +18,8 @@ namespace vantor::codegen::format {
 struct Comment {
   int pos = -1;           // offset of the leading '/'
   std::string_view text;  // "//..." or "/*...*/", carriage returns removed
-  int End() const { return pos + static_cast<int>(text.size()); }
+  int end = -1;           // offset just past the comment in the source
+  int End() const { return end >= 0 ? end : pos + static_cast<int>(text.size()); }
 };
 
 struct CommentGroup {

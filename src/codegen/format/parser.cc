@@ -41,7 +41,7 @@ class Parser {
     CommentGroup* group = file_->NewCommentGroup();
     *endline = Line(tok_.pos);
     while (tok_.tok == Tok::kComment && Line(tok_.pos) <= *endline + n) {
-      Comment c{tok_.pos, tok_.lit};
+      Comment c{tok_.pos, tok_.lit, tok_.end};
       *endline = Line(c.End() - 1);
       group->list.push_back(c);
       Next0();

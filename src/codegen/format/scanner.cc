@@ -524,6 +524,7 @@ Token Scanner::Scan() {
           return t;
         }
         t.lit = ScanComment();
+        t.end = offset_;
         t.tok = Tok::kComment;
         // A comment keeps a pending semicolon only when nothing but blanks followed on the line.
         insert_semi_ = false;

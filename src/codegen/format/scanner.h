@@ -41,6 +41,7 @@ struct Token {
   Tok tok = Tok::kIllegal;
   int pos = 0;
   std::string_view lit;  // identifiers, literals, comments; "\n" for an implicit semicolon
+  int end = 0;           // offset just past a comment (its text may have lost carriage returns)
 };
 
 class Scanner {

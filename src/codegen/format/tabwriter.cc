@@ -64,7 +64,7 @@ class Trimmer {
           if (b == kEscape) {
             state_ = kSpace;
           } else {
-            *out_ += b;
+            *out_ += data[i];  // escaped text is written as it is, vertical tabs included
           }
           break;
         case kText:

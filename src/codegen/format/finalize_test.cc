@@ -26,6 +26,9 @@ TEST(FinalizeGolangSource, PrunesSortsAndGroupsImports) {
       {"blank and dot imports count as used",
        "package p\n\nimport (\n\t. \"github.com/onsi/gomega\"\n\t_ \"github.com/go-sql-driver/mysql\"\n)\n",
        "package p\n\nimport (\n\t_ \"github.com/go-sql-driver/mysql\"\n\t. \"github.com/onsi/gomega\"\n)\n"},
+      {"the cgo import stays",
+       "package p\n\n// #include <stdio.h>\nimport \"C\"\n",
+       "package p\n\n// #include <stdio.h>\nimport \"C\"\n"},
       {"assumed package names",
        "package p\n\nimport (\n\t\"github.com/go-pg/pg/v10\"\n\t\"gopkg.in/yaml.v2\"\n"
        "\t\"github.com/mattn/go-sqlite3\"\n)\n\nvar _ = pg.Connect\nvar _ = yaml.Marshal\n"

@@ -96,6 +96,8 @@ class ImportRewriter {
     std::string name = spec->name != nullptr ? std::string(spec->name->name)
                                              : AssumedPackageName(Unquote(spec->path->value));
     if (name == "_" || name == ".") return true;
+    // import "C" enables cgo for the file's preamble, whether or not C.x appears.
+    if (spec->name == nullptr && Unquote(spec->path->value) == "C") return true;
     return used_.count(name) > 0;
   }
 

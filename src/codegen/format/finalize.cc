@@ -37,7 +37,13 @@ std::string Format(std::string_view content, const std::string& path, const Impo
 }  // namespace
 
 std::string FinalizeGolangSource(std::string_view content, const std::string& path) {
-  return Format(content, path, ImportOptions{.drop_unused = true, .group_std = true});
+  const ImportOptions options{.drop_unused = true, .group_std = true};
+  std::string out = Format(content, path, options);
+  if (out == content) return out;
+  // gofmt's layout is not always a fixed point: a comment that reaches the first column only
+  // in the output is a doc comment, and rewritten, only on the next pass. Written files must be
+  // stable, so they get that pass too.
+  return Format(out, path, options);
 }
 
 std::string FormatGolangSource(std::string_view content, const std::string& path) {

@@ -57,6 +57,21 @@ TEST(FinalizeGolangSource, PrunesSortsAndGroupsImports) {
   }
 }
 
+TEST(FinalizeGolangSource, OutputIsStable) {
+  const char* inputs[] = {
+      // Indented above a declaration: a doc comment only once it reaches the first column.
+      "package p\n\n  //F does:\n  //   one\nfunc F() {}\n",
+      // Build constraint inside a doc comment.
+      "package p\n\n// F does.\n//go:build linux\nfunc F() {}\n",
+      // Form feed inside a comment.
+      "package p\n\n// a\fb\n\nfunc F() {}\n",
+  };
+  for (const char* input : inputs) {
+    std::string once = FinalizeGolangSource(input, "x.go");
+    EXPECT_EQ(FinalizeGolangSource(once, "x.go"), once) << input;
+  }
+}
+
 TEST(FinalizeGolangSource, SyntaxErrorListsPositionsThenContent) {
   const std::string content = "package p\n\nfunc F() {\n\tx := \n}\n";
   try {

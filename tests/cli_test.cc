@@ -58,3 +58,19 @@ TEST(CliTest, UnknownCommandOrFlagFailsWithParserError) {
 
 }  // namespace
 }  // namespace vantor::testing
+
+namespace vantor::testing {
+namespace {
+
+TEST(CliTest, ErrorMessageIsWrittenAsItIsEvenWithPercentSigns) {
+  TempDir tmp;
+  // The description folder does not exist: the reader's error names its path, "%" and all.
+  Result r = RunVantor({"gen", "drume-dsl-attribute", "--an", "x", "-e", tmp.path() + "/",
+                        "-n", "sh%sop%d"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, ::testing::HasSubstr(tmp.path() + "/sh%sop%d"));
+  EXPECT_EQ(r.out.find('/'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantor::testing

@@ -1,6 +1,6 @@
 #pragma once
 // Makes a synthetic description folder of a given size for benchmarks: schemas with primitive,
-// referenced, nested-schema and array attributes (every tenth one combining another), attribute
+// referenced, nested-schema and array attributes (some combining another), attribute
 // files directly in "attributes" and in sub-folders, and services of methods whose payloads and
 // results refer to the schemas. With http_api, each service gets an HTTP API file whose endpoints
 // mix path wildcards, query parameters by ref, declared bodies and declared responses.
@@ -23,6 +23,10 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path) << text;
 }
+
+// Schemas nest within groups of this many, the way a description folder's aggregates do: a
+// chain through every schema would measure copying one 2,000-deep type, not reading a folder.
+constexpr int kSchemaGroup = 8;
 
 // Writes the folder afresh under dir and returns dir.
 inline std::string MakeSyntheticDrume(const std::filesystem::path& dir, const DrumeSize& size) {
@@ -48,11 +52,12 @@ inline std::string MakeSyntheticDrume(const std::filesystem::path& dir, const Dr
                     "    - name: title\n      description: a title\n" +
                     "    - ref: email\n" + "    - ref: attr" + std::to_string(i % 50) + "\n" +
                     "    - name: tags\n      type:\n        array: string\n";
-    if (i > 0) {
+    const int in_group = i % kSchemaGroup;
+    if (in_group > 0) {
       s += "    - name: parent\n      type:\n        schema: " + SchemaName(i - 1) + "\n" +
-           "    - name: children\n      type:\n        array: " + SchemaName(i / 2) + "\n";
+           "    - name: children\n      type:\n        array: " + SchemaName(i - in_group) + "\n";
     }
-    if (i % 10 == 9) s += "  combines:\n    - name: " + SchemaName(i - 1) + "\n";
+    if (in_group == kSchemaGroup - 1) s += "  combines:\n    - name: " + SchemaName(i - 1) + "\n";
     WriteFile(dir / "schemas" / (SchemaName(i) + ".yaml"), s);
   }
   for (int v = 0; v < size.services; ++v) {

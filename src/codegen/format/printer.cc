@@ -679,8 +679,13 @@ void Printer::FixGoBuildLines() {
       while (!line.empty() && (line[0] == '\t' || line[0] == ' ')) line.remove_prefix(1);
       return line;
     };
-    for (size_t pos : go_build_) block += unindented(pos);
-    for (size_t pos : plus_build_) block += unindented(pos);
+    // Lines above the insertion point stay where they are, so they are not repeated here.
+    for (size_t pos : go_build_) {
+      if (pos >= insert) block += unindented(pos);
+    }
+    for (size_t pos : plus_build_) {
+      if (pos >= insert) block += unindented(pos);
+    }
   }
   block += '\n';
   std::vector<size_t> to_delete = go_build_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "codegen/format/ast.h"
 #include "codegen/format/imports.h"
 #include "codegen/format/parser.h"
 #include "codegen/format/printer.h"
@@ -26,11 +27,28 @@ std::unique_ptr<File> ParseOrThrow(std::string_view content, const std::string& 
   throw Error(errors + "\n========\nContent:\n" + std::string(content));
 }
 
+// Sorting imports pulls a block's ")" up to the line after its last spec: lines between them
+// (blank, or holding comments) are joined into that one line. Trailing comments therefore count
+// as on the line of ")" yet at another column, and keep the block's indentation.
+void PullUpImportBlockEnds(File& file) {
+  LineTable& lines = *file.lines;
+  for (const Node* d : file.decls) {
+    const GenDecl* g = As<GenDecl>(d);
+    if (g == nullptr || g->tok != Tok::kImport) break;  // imports come first
+    if (g->lparen < 0 || g->specs.empty()) continue;
+    int last = lines.Line(g->specs.back()->pos);
+    for (int rparen = lines.Line(g->rparen); rparen > last + 1; --rparen) {
+      lines.MergeLine(rparen - 1);
+    }
+  }
+}
+
 std::string Format(std::string_view content, const std::string& path, const ImportOptions& options) {
   std::unique_ptr<File> file = ParseOrThrow(content, path);
   if (std::optional<std::string> rewritten = RewriteImports(*file, options)) {
     file = ParseOrThrow(*rewritten, path);
   }
+  PullUpImportBlockEnds(*file);
   return PrintFile(*file);
 }
 

@@ -170,6 +170,10 @@ const LayoutCase kLayoutCases[] = {
      "//go:build (linux && amd64) || !(darwin || windows)\n// +build old\n\npackage p\n"},
     {"comments around the imports stay while the imports are sorted",
      "package p\n\nimport (\n\t// leading\n\n\t\"os\"\n\t/* doc */ \"fmt\" // line\n\t// trailing\n)\n"},
+    {"a trailing comment in the first column stays indented inside the import block",
+     "package p\nimport (\n\"os\"\n\"fmt\"\n// \"example.com/x\"\n)\nvar _ = fmt.Sprint(os.Args)\n"},
+    {"blank lines and comments before an import block's end are pulled up",
+     "package p\nimport (\n\t\"os\"\n\n\n// one\n\n// two\n\n)\nvar _ = os.Args\n"},
     {"import blocks are sorted by blank-line separated runs",
      "package p\nimport (\n\"os\"\n\"fmt\"\n\n\"io\"\n\"bytes\"\n)\n"},
 };

@@ -73,6 +73,12 @@ int LineTable::Line(int offset) const {
   return static_cast<int>(it - starts_.begin());
 }
 
+void LineTable::MergeLine(int line) {
+  if (line < 1 || line >= static_cast<int>(starts_.size())) return;
+  starts_.erase(starts_.begin() + line);
+  hint_ = 0;
+}
+
 Position LineTable::At(int offset) const {
   if (offset < 0) return {};
   int line = Line(offset);

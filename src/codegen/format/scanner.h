@@ -26,6 +26,9 @@ class LineTable {
   Position At(int offset) const;
   int LineCount() const { return static_cast<int>(starts_.size()); }
   int LineStart(int line) const { return starts_[line - 1]; }
+  // Joins line `line` with the one after it: offsets on the next line then count as being on
+  // `line`, their columns measured from its start.
+  void MergeLine(int line);
 
  private:
   std::vector<int> starts_;

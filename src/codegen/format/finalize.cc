@@ -58,10 +58,17 @@ std::string FinalizeGolangSource(std::string_view content, const std::string& pa
   const ImportOptions options{.drop_unused = true, .group_std = true};
   std::string out = Format(content, path, options);
   if (out == content) return out;
-  // gofmt's layout is not always a fixed point: a comment that reaches the first column only
-  // in the output is a doc comment, and rewritten, only on the next pass. Written files must be
-  // stable, so they get that pass too.
-  return Format(out, path, options);
+  // gofmt's layout is not always a fixed point: a comment that reaches the first column only in
+  // the output is a doc comment, and rewritten, only on the next pass; a rewritten doc comment
+  // can read differently again. Written files must be stable, so passes repeat until nothing
+  // changes (in practice the second pass already changes nothing).
+  constexpr int kMaxPasses = 5;
+  for (int pass = 1; pass < kMaxPasses; ++pass) {
+    std::string next = Format(out, path, options);
+    if (next == out) break;
+    out = std::move(next);
+  }
+  return out;
 }
 
 std::string FormatGolangSource(std::string_view content, const std::string& path) {

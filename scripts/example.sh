@@ -43,6 +43,9 @@ run_all() {
   # go-pg persistence joins the skeleton above; beego ORM would write the same entity and
   # factory function, so it gets a project of its own.
   run_domain "$code" pg
+  echo "+ vantor gen go-project --wf beego --pf beego --mf sarama --dw k8s (into ${root}/out/beego/shop)"
+  mkdir -p "$root/out/beego/"
+  "$vantor" gen go-project --wf beego --pf beego --mf sarama --dw k8s -e "$drumes" -c "$root/out/beego/" -n shop
   run_domain "$root/out/beego/" beego
   run_dsl
 }

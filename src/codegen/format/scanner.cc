@@ -139,6 +139,17 @@ std::string_view Scanner::StripCR(std::string_view text) {
   return owned_.back();
 }
 
+void Scanner::CheckUtf8(std::string_view text, int start) {
+  for (size_t i = 0; i < text.size();) {
+    int n = Utf8Length(text, i);
+    if (n == 0) {
+      Error(start + static_cast<int>(i), "illegal UTF-8 encoding");
+      n = 1;
+    }
+    i += n;
+  }
+}
+
 std::string_view Scanner::ScanComment() {
   int start = offset_;
   if (Peek(1) == '/') {
@@ -146,14 +157,7 @@ std::string_view Scanner::ScanComment() {
     offset_ = nl == std::string_view::npos ? static_cast<int>(src_.size()) : static_cast<int>(nl);
     std::string_view text = src_.substr(start, offset_ - start);
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    for (size_t i = 0; i < text.size();) {
-      int n = Utf8Length(text, i);
-      if (n == 0) {
-        Error(start + static_cast<int>(i), "illegal UTF-8 encoding");
-        n = 1;
-      }
-      i += n;
-    }
+    CheckUtf8(text, start);
     return StripCR(text);
   }
   size_t close = src_.find("*/", offset_ + 2);
@@ -164,14 +168,7 @@ std::string_view Scanner::ScanComment() {
     offset_ = static_cast<int>(close + 2);
   }
   std::string_view text = src_.substr(start, offset_ - start);
-  for (size_t i = 0; i < text.size();) {
-    int n = Utf8Length(text, i);
-    if (n == 0) {
-      Error(start + static_cast<int>(i), "illegal UTF-8 encoding");
-      n = 1;
-    }
-    i += n;
-  }
+  CheckUtf8(text, start);
   return StripCR(text);
 }
 
@@ -350,14 +347,7 @@ std::string_view Scanner::ScanRawString() {
     offset_ = static_cast<int>(close + 1);
   }
   std::string_view text = src_.substr(start, offset_ - start);
-  for (size_t i = 0; i < text.size();) {
-    int n = Utf8Length(text, i);
-    if (n == 0) {
-      Error(start + static_cast<int>(i), "illegal UTF-8 encoding");
-      n = 1;
-    }
-    i += n;
-  }
+  CheckUtf8(text, start);
   return StripCR(text);
 }
 

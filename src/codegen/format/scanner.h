@@ -68,6 +68,8 @@ class Scanner {
   void ScanChar();
   // Returns the text without carriage returns, owned by the scanner when it had to change.
   std::string_view StripCR(std::string_view text);
+  // Reports every invalid UTF-8 sequence of `text`, which starts at offset `start`.
+  void CheckUtf8(std::string_view text, int start);
   char Peek(int ahead = 0) const {
     size_t i = static_cast<size_t>(offset_ + ahead);
     return i < src_.size() ? src_[i] : '\0';

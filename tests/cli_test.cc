@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -70,6 +72,24 @@ TEST(CliTest, ErrorMessageIsWrittenAsItIsEvenWithPercentSigns) {
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, ::testing::HasSubstr(tmp.path() + "/sh%sop%d"));
   EXPECT_EQ(r.out.find('/'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantor::testing
+
+namespace vantor::testing {
+namespace {
+
+TEST(CliTest, GenHelpListsSubCommandsByName) {
+  Result r = RunVantor({"gen", "--help"});
+  std::vector<size_t> at;
+  for (const char* name : {"\n  domain ", "\n  drume-dsl-api ", "\n  drume-dsl-attribute ",
+                           "\n  drume-dsl-schema ", "\n  drume-dsl-service ", "\n  go-project ",
+                           "\n  http ", "\n  service "}) {
+    at.push_back(r.out.find(name));
+    EXPECT_NE(at.back(), std::string::npos) << name;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << r.out;
 }
 
 }  // namespace

@@ -3,12 +3,40 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 
 #include "dsl/engine/error.h"
 
 namespace vantor::cmd {
+namespace {
+
+// Lists sub-commands by name, whatever order the families added them in.
+class SortedFormatter : public CLI::Formatter {
+ public:
+  std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override {
+    std::vector<const CLI::App*> subs = app->get_subcommands(
+        [](const CLI::App* sub) { return !sub->get_name().empty() && !sub->get_group().empty(); });
+    std::stable_sort(subs.begin(), subs.end(), [](const CLI::App* a, const CLI::App* b) {
+      return a->get_name() < b->get_name();
+    });
+    std::string out;
+    std::string group;
+    for (const CLI::App* sub : subs) {
+      if (sub->get_group() != group) {
+        group = sub->get_group();
+        out += "\n" + group + ":\n";
+      }
+      out += mode == CLI::AppFormatMode::All ? sub->help(sub->get_name(), CLI::AppFormatMode::Sub) + "\n"
+                                             : make_subcommand(sub);
+    }
+    return out;
+  }
+};
+
+}  // namespace
 
 std::string HomeFolder(const std::string& leaf) {
   std::string home;
@@ -25,6 +53,7 @@ Cli::Cli(std::ostream& out, std::ostream& err)
     : out_(out),
       err_(err),
       root_("Vantor是一个项目辅助开发工具，可以根据drume中的dsl描述自动生成样版代码", "vantor") {
+  root_.formatter(std::make_shared<SortedFormatter>());
   flags_.drumesPath = HomeFolder("drumes");
   flags_.codePath = HomeFolder("IdeaProjects");
 #ifdef VANTOR_VERSION

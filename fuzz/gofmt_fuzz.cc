@@ -1,5 +1,7 @@
 // Fuzz target of the Go formatter: any input either formats or is rejected with an Error, and
-// formatting the formatter's own output changes nothing.
+// formatting the formatter's own output changes nothing. Seeds: the regression inputs in
+// fuzz/corpus/gofmt and the formatter's test fixtures, e.g.
+//   build-fuzz/gofmt_fuzz fuzz/corpus/gofmt tests/fixtures/gofmt
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

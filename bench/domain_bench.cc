@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "korvo/codegen/driver.h"
+#include "korvo/driver.h"
 #include "synthetic_drume.h"
 
 namespace {

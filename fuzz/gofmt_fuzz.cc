@@ -7,20 +7,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "codegen/format/finalize.h"
+#include "codegen/golang/format/finalize.h"
 #include "dsl/engine/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
   std::string once;
   try {
-    once = vantor::codegen::format::FinalizeGolangSource(input, "fuzz.go");
+    once = vantor::codegen::golang::format::FinalizeGolangSource(input, "fuzz.go");
   } catch (const vantor::Error&) {
     return 0;
   }
   std::string twice;
   try {
-    twice = vantor::codegen::format::FinalizeGolangSource(once, "fuzz.go");
+    twice = vantor::codegen::golang::format::FinalizeGolangSource(once, "fuzz.go");
   } catch (const vantor::Error&) {
     std::abort();  // our own output must parse
   }

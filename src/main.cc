@@ -1,8 +1,8 @@
 #include <iostream>
 
 #include "cmd/cli.h"
-#include "korvo/cmd/commands.h"
-#include "mavren/cmd/commands.h"
+#include "korvo/commands.h"
+#include "mavren/commands.h"
 
 int main(int argc, char** argv) {
   vantor::cmd::Cli cli(std::cout, std::cerr);

@@ -10,7 +10,6 @@
 #include <ostream>
 #include <sstream>
 
-#include "codegen/go_finalize.h"
 #include "codegen/naming.h"
 #include "codegen/template.h"
 #include "dsl/engine/error.h"
@@ -148,25 +147,17 @@ std::string File::Render(const std::string& dir, std::ostream& notices,
   if (SkipExist && exists) return "";
 
   // The whole new content is built in memory first: old text plus the appended sections,
-  // formatted as one source for Go. Only when all of that succeeded is the file replaced.
+  // finalised as one text. Only when all of that succeeded is the file replaced.
   std::string content;
   if (exists && !IsTrunc) content = ReadAll(target);
   for (const auto& section : SectionTemplates) section.Write(content, cache);
 
   const std::string abs = target.string();
-  const bool is_go = target.extension() == ".go";
-  if (is_go) {
-    std::vector<ImportSpec> imports;
-    for (const auto& section : SectionTemplates) {
-      imports.insert(imports.end(), section.Imports.begin(), section.Imports.end());
-    }
-    content = FinalizeGoSource(content, abs, imports);
-  }
+  if (FinalizeFunc) content = FinalizeFunc(std::move(content), abs);
 
   MakeDirs(target.parent_path());
   WriteAtomically(target, content);
-  if (!is_go) notices << "没有可用于此文件:" << abs << "的代码格式化工具\n";
-  if (FinalizeFunc) FinalizeFunc(abs);
+  if (!FinalizeFunc) notices << "没有可用于此文件:" << abs << "的代码格式化工具\n";
   return abs;
 }
 

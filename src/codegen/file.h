@@ -12,27 +12,11 @@ namespace vantor::codegen {
 
 class TemplateCache;
 
-// An import a Go section needs: alias (may be empty) and path.
-struct ImportSpec {
-  std::string Name;
-  std::string Path;
-  // The import line text: "\"path\"" or "alias \"path\"".
-  std::string Code() const { return Name.empty() ? "\"" + Path + "\"" : Name + " \"" + Path + "\""; }
-  bool operator==(const ImportSpec&) const = default;
-};
-inline ImportSpec SimpleImport(std::string path) { return {"", std::move(path)}; }
-inline ImportSpec NewImport(std::string name, std::string path) {
-  return {std::move(name), std::move(path)};
-}
-
 struct SectionTemplate {
   std::string Name;
   std::string Source;
   codegen::FuncMap FuncMap;  // extra functions; an entry replaces a base one of the same name
   Value Data;
-  // Go files only: imports this section's code uses. When the section is appended to an existing
-  // file they are merged into its import block; unused ones are dropped by the formatter.
-  std::vector<ImportSpec> Imports;
 
   // Executes the template on Data and appends the text to `out`. A template that does not parse
   // throws Fault; an execution error throws Error (text produced before it stays in `out`).
@@ -45,10 +29,15 @@ struct File {
   std::string RelativePath;  // "/"-separated, inside the output folder
   bool SkipExist = false;    // leave an existing file untouched
   bool IsTrunc = false;      // replace an existing file instead of appending to it
-  std::function<void(const std::string& abs_path)> FinalizeFunc;
 
-  // Writes the file under `dir` and returns its absolute path, or "" when it was skipped.
-  // Files without a formatter get a notice line on `notices`.
+  // The file's own last step, chosen by the language it is written in: turns the whole text (an
+  // appended file's old text followed by the rendered sections) into the text written, or throws
+  // Error when that text is not valid. Nothing is written when it fails.
+  using Finalizer = std::function<std::string(std::string content, const std::string& abs_path)>;
+  Finalizer FinalizeFunc;
+
+  // Writes the file under `dir` and returns its absolute path, or "" when it was skipped. A file
+  // without a finaliser is written as rendered, with a notice line on `notices`.
   std::string Render(const std::string& dir, std::ostream& notices,
                      TemplateCache* cache = nullptr) const;
 

@@ -114,30 +114,25 @@ TEST_F(RenderTest, RefusesPathsThatLeaveTheOutputFolder) {
   EXPECT_EQ(inside.Render(dir_.string(), notices_), (dir_ / "b.txt").string());
 }
 
-TEST_F(RenderTest, AppendedGoSectionBringsItsImportsAndWholeFileIsFormatted) {
-  WriteText(dir_ / "f/repo.go", "package factory\n\nimport (\n\t\"fmt\"\n)\n");
-  SectionTemplate fn = Text("fn", "func A() {\nfmt.Println(time.Now())\n}\n");
-  fn.Imports = {SimpleImport("time"), SimpleImport("os")};
-  MakeFile("f/repo.go", {fn}, false).Render(dir_.string(), notices_);
-  EXPECT_EQ(Read(dir_ / "f/repo.go"),
-            "package factory\n\nimport (\n\t\"fmt\"\n\t\"time\"\n)\n\nfunc A() {\n\tfmt.Println(time.Now())\n}\n");
-  EXPECT_EQ(notices_.str(), "");
+TEST_F(RenderTest, FinaliserTextIsWrittenAndItsFailureKeepsTheOldFile) {
+  WriteText(dir_ / "a.src", "old\n");
+  File f = MakeFile("a.src", {Text("x", "new\n")}, false);
+  std::string seen_path;
+  f.FinalizeFunc = [&](std::string content, const std::string& abs) {
+    seen_path = abs;
+    return "[" + content + "]";
+  };
+  std::string path = f.Render(dir_.string(), notices_);
+  EXPECT_EQ(seen_path, path);
+  EXPECT_EQ(Read(path), "[old\nnew\n]");
+  EXPECT_EQ(notices_.str(), "");  // a finalised file gets no notice
+
+  f.FinalizeFunc = [](std::string, const std::string&) -> std::string { throw Error("bad"); };
+  EXPECT_THROW(f.Render(dir_.string(), notices_), Error);
+  EXPECT_EQ(Read(path), "[old\nnew\n]");
 }
 
-TEST_F(RenderTest, GoSyntaxErrorKeepsOldFileAndReportsContent) {
-  WriteText(dir_ / "a.go", "package a\n");
-  File f = MakeFile("a.go", {Text("x", "func {\n")}, false);
-  try {
-    f.Render(dir_.string(), notices_);
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_THAT(e.what(), HasSubstr((dir_ / "a.go").string() + ":2:6: "));
-    EXPECT_THAT(e.what(), HasSubstr("\n========\nContent:\npackage a\nfunc {\n"));
-  }
-  EXPECT_EQ(Read(dir_ / "a.go"), "package a\n");
-}
-
-TEST_F(RenderTest, OnlyLowerCaseGoExtensionIsFormatted) {
+TEST_F(RenderTest, FileWithoutFinaliserIsWrittenAsRenderedWithANotice) {
   File f = MakeFile("x.Go", {Text("x", "package   x\n")});
   std::string path = f.Render(dir_.string(), notices_);
   EXPECT_THAT(notices_.str(), HasSubstr(path));

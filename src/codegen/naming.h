@@ -1,6 +1,6 @@
 #pragma once
-// Turning description names into identifiers and file names of generated code, and descriptions
-// into comments. Everything here is a pure function of its input except NameScope.
+// Turning description names into words of generated code, and descriptions into comments; the
+// language-specific forms (Goify) sit with their language. Everything here is a pure function of its input except NameScope.
 #include <concepts>
 #include <map>
 #include <string>
@@ -29,16 +29,10 @@ std::string Comment(const std::vector<std::string>& elems);
 // Puts `prefix` before every line that is not empty.
 std::string Indent(const std::string& s, const std::string& prefix);
 
-// A Go identifier for `str`: the part before a ":" in CamelCase, with "_" after a reserved word;
-// "Val"/"val" when nothing is left.
-std::string Goify(const std::string& str, bool first_upper);
-
 // Words CamelCase may write as upper-case initialisms. Every entry is false, so none is.
 const std::map<std::string, bool>& CommonInitialisms();
 // Replacements SnakeCase applies before splitting ("OAuth" -> "oauth").
 const std::map<std::string, std::string>& SnakeCaseLowerings();
-// Go keywords, predeclared names and common package names a generated identifier must avoid.
-const std::map<std::string, bool>& ReservedGo();
 
 // Something that names itself by a stable key, such as a model type.
 class Hasher {

@@ -100,28 +100,9 @@ TEST(CommentTest, JoinsStripsWrapsAndPrefixes) {
   EXPECT_EQ(Comment({cjk}), "// " + cjk);
 }
 
-TEST(GoifyTest, MakesGoIdentifiers) {
-  struct Case {
-    const char* in;
-    bool upper;
-    const char* want;
-  };
-  const Case cases[] = {
-      {"x:y", true, "X"},          {":x", false, "x"},       {"string", false, "string_"},
-      {"string", true, "String"},  {"type", false, "type_"}, {"Type", true, "Type"},
-      {"--", true, "Val"},         {"--", false, "val"},     {"", true, ""},
-      {"user_id", true, "UserId"}, {"nil", false, "nil_"},   {"time:stamp", false, "time_"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Goify(c.in, c.upper), c.want) << c.in;
-}
-
 TEST(NamingTablesTest, HoldTheFullWordLists) {
   EXPECT_EQ(CommonInitialisms().size(), 39u);
   for (const auto& [word, on] : CommonInitialisms()) EXPECT_FALSE(on) << word;
-  EXPECT_EQ(ReservedGo().size(), 55u);
-  for (const char* w : {"uintptr", "fallthrough", "iota", "url", "delete"}) {
-    EXPECT_TRUE(ReservedGo().at(w)) << w;
-  }
 }
 
 struct FakeType {

@@ -30,7 +30,6 @@ SectionTemplate Header(const std::string& title, const std::string& pack,
   section.Name = "source-header";
   section.Source = kSourceHeader;
   section.Data = std::move(data);
-  section.Imports = imports;
   return section;
 }
 

@@ -27,7 +27,6 @@ TEST(HeaderTest, ImportListLayoutByCount) {
     SectionTemplate header = Header("ignored title", "constant", c.imports);
     EXPECT_EQ(header.Name, "source-header");
     EXPECT_EQ(Render(header), c.want);
-    EXPECT_EQ(header.Imports, c.imports);
   }
 }
 

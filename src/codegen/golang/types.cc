@@ -1,5 +1,6 @@
 #include "codegen/golang/types.h"
 
+#include "codegen/golang/naming.h"
 #include "dsl/engine/error.h"
 #include "dsl/expr/schema.h"
 

@@ -1,0 +1,140 @@
+// Formats the Go standard library sources (outside testdata) in one process and runs
+// `gofmt -l` over the same files in the same iteration; reports our time as the iteration time
+// and gofmt's time divided by ours as "speedup_vs_gofmt".
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "codegen/golang/format/finalize.h"
+#include "dsl/engine/error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SourceFile {
+  std::string path;
+  std::string content;
+};
+
+std::string Run(const std::string& cmd) {
+  std::string out;
+  if (FILE* pipe = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    pclose(pipe);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+std::string GoRoot() {
+  std::string root = Run("go env GOROOT 2>/dev/null");
+  if (root.empty() && fs::exists("/usr/lib/go-1.19/src")) root = "/usr/lib/go-1.19";
+  return root;
+}
+
+std::string Gofmt() {
+  std::string gofmt = Run("command -v gofmt 2>/dev/null");
+  return gofmt.empty() ? "/usr/lib/go-1.19/bin/gofmt" : gofmt;
+}
+
+const std::vector<SourceFile>& Corpus() {
+  static const std::vector<SourceFile> files = [] {
+    std::vector<SourceFile> out;
+    std::string root = GoRoot();
+    if (root.empty()) return out;
+    fs::path src = fs::path(root) / "src";
+    for (auto it = fs::recursive_directory_iterator(src, fs::directory_options::follow_directory_symlink);
+         it != fs::recursive_directory_iterator(); ++it) {
+      if (it->is_directory() && it->path().filename() == "testdata") {
+        it.disable_recursion_pending();
+        continue;
+      }
+      if (it->path().extension() != ".go" || !it->is_regular_file()) continue;
+      std::ifstream in(it->path(), std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      out.push_back({it->path().string(), ss.str()});
+    }
+    return out;
+  }();
+  return files;
+}
+
+void BM_FormatStdlibAgainstGofmt(benchmark::State& state) {
+  const std::vector<SourceFile>& corpus = Corpus();
+  if (corpus.empty()) {
+    state.SkipWithError("Go sources not found (install golang-go)");
+    return;
+  }
+  char list[] = "/tmp/vantor_corpus_XXXXXX";
+  int fd = mkstemp(list);
+  {
+    std::string paths;
+    for (const SourceFile& f : corpus) paths += f.path + "\n";
+    if (write(fd, paths.data(), paths.size()) != static_cast<ssize_t>(paths.size())) {
+      state.SkipWithError("cannot write the file list");
+    }
+    close(fd);
+  }
+  const std::string gofmt_cmd = "xargs -s 1000000 " + Gofmt() + " -l < " + list + " > /dev/null 2>&1";
+  using Clock = std::chrono::steady_clock;
+  double ours = 0;
+  double theirs = 0;
+  size_t bytes = 0;
+  int errors = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (const SourceFile& f : corpus) {
+      try {
+        benchmark::DoNotOptimize(vantor::codegen::golang::format::FormatGolangSource(f.content, f.path));
+      } catch (const vantor::Error&) {
+        ++errors;
+      }
+      bytes += f.content.size();
+    }
+    auto t1 = Clock::now();
+    benchmark::DoNotOptimize(std::system(gofmt_cmd.c_str()));
+    auto t2 = Clock::now();
+    double ours_s = std::chrono::duration<double>(t1 - t0).count();
+    ours += ours_s;
+    theirs += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(ours_s);
+  }
+  unlink(list);
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  state.counters["files"] = static_cast<double>(corpus.size());
+  state.counters["syntax_errors"] = errors;
+  state.counters["gofmt_seconds"] = benchmark::Counter(theirs, benchmark::Counter::kAvgIterations);
+  state.counters["speedup_vs_gofmt"] = ours > 0 ? theirs / ours : 0;
+}
+BENCHMARK(BM_FormatStdlibAgainstGofmt)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A file of the shape the generators write, finalised repeatedly.
+void BM_FinalizeGeneratedFile(benchmark::State& state) {
+  std::string src = "package domain\n\nimport (\n\"fmt\"\n\"os\"\n\"time\"\n)\n\n";
+  for (int i = 0; i < 20; ++i) {
+    std::string n = std::to_string(i);
+    src += "// Entity" + n + " 实体\ntype Entity" + n + " struct {\nId int64 `json:\"id\" pg:\"id,pk\"`\n" +
+           "Name string `json:\"name\"` // 名称\nCreatedAt time.Time `json:\"createdAt\"`\n}\n\n" +
+           "func (e *Entity" + n + ") String() string {\nif e == nil {\nreturn \"\"\n}\n" +
+           "return fmt.Sprintf(\"%d %s\", e.Id, e.Name)\n}\n\n";
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vantor::codegen::golang::format::FinalizeGolangSource(src, "entity.go"));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * src.size()));
+}
+BENCHMARK(BM_FinalizeGeneratedFile);
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Compares the formatter with gofmt on the fixtures under tests/fixtures/gofmt: each file as
+// written and with every line's leading white space removed must come out exactly as gofmt
+// prints it, and formatting the result again must change nothing.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "codegen/golang/format/finalize.h"
+
+namespace vantor::codegen::golang::format {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string FindGofmt() {
+  if (const char* path = std::getenv("PATH")) {
+    std::stringstream dirs(path);
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+      fs::path candidate = fs::path(dir) / "gofmt";
+      if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+  }
+  if (access("/usr/lib/go-1.19/bin/gofmt", X_OK) == 0) return "/usr/lib/go-1.19/bin/gofmt";
+  return "";
+}
+
+// gofmt's output for `source`, written through a temporary file.
+std::string Gofmt(const std::string& gofmt, const std::string& source) {
+  char name[] = "/tmp/vantor_gofmt_XXXXXX";
+  int fd = mkstemp(name);
+  EXPECT_GE(fd, 0);
+  if (fd < 0) return "";
+  EXPECT_EQ(write(fd, source.data(), source.size()), static_cast<ssize_t>(source.size()));
+  close(fd);
+  std::string cmd = gofmt + " " + name + " 2>&1";
+  std::string out;
+  if (FILE* pipe = popen(cmd.c_str(), "r")) {
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    EXPECT_EQ(pclose(pipe), 0) << "gofmt failed: " << out;
+  }
+  unlink(name);
+  return out;
+}
+
+std::string StripLeadingSpace(const std::string& source) {
+  std::string out;
+  bool at_line_start = true;
+  for (char c : source) {
+    if (at_line_start && (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f')) continue;
+    at_line_start = c == '\n';
+    out += c;
+  }
+  return out;
+}
+
+std::vector<fs::path> Fixtures() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(VANTOR_SOURCE_DIR) / "tests/fixtures/gofmt")) {
+    if (entry.path().extension() == ".go") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class GofmtOracle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gofmt_ = FindGofmt();
+    ASSERT_FALSE(gofmt_.empty()) << "gofmt not found on PATH nor at /usr/lib/go-1.19/bin/gofmt; "
+                                    "install golang-go to run these tests";
+  }
+  std::string gofmt_;
+};
+
+TEST_F(GofmtOracle, FixturesComeOutAsGofmtPrintsThem) {
+  std::vector<fs::path> files = Fixtures();
+  ASSERT_GE(files.size(), 3u);
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    std::string source = ReadFile(file);
+    std::string expected = Gofmt(gofmt_, source);
+    std::string got = FormatGolangSource(source, file.string());
+    EXPECT_EQ(got, expected);
+    // The fixtures import only what they use, so finalisation changes nothing more.
+    EXPECT_EQ(FinalizeGolangSource(source, file.string()), expected);
+    EXPECT_EQ(FormatGolangSource(got, file.string()), got) << "not idempotent";
+  }
+}
+
+TEST_F(GofmtOracle, FixturesWithoutIndentationComeOutAsGofmtPrintsThem) {
+  for (const fs::path& file : Fixtures()) {
+    SCOPED_TRACE(file.filename().string());
+    std::string stripped = StripLeadingSpace(ReadFile(file));
+    EXPECT_EQ(FormatGolangSource(stripped, file.string()), Gofmt(gofmt_, stripped));
+  }
+}
+
+
+// One small file per layout rule; each must print exactly as gofmt prints it.
+struct LayoutCase {
+  const char* rule;
+  const char* source;
+};
+
+const LayoutCase kLayoutCases[] = {
+    {"binary spacing follows precedence",
+     "package p\nvar a, b, c, d, e int\nvar x = a * b + c\nvar y = a+b*c-d/e\nvar z = (a + b) * c\n"
+     "var w = f(a * b, c + d)\nvar v = s[i + 1]\nvar u = a << 2 | b\nvar t = -a * ^b\n"
+     "var q = a == b && c != d || e < 1\n"},
+    {"struct fields, tags and comments align in columns",
+     "package p\ntype T struct {\nA int `json:\"a\"` // a\nLongName string // long\n\n"
+     "Other []byte\nX, Y float64 `xy:\"\"`\nEmbedded\n*Ptr\n}\n"},
+    {"key-value columns in multi-line composite literals",
+     "package p\nvar m = map[string]int{\n\"a\": 1,\n\"bbbbbb\": 2,\n"
+     "\"a-much-much-longer-key-that-breaks-the-column-of-values-here\": 3,\n\"c\": 4,\n}\n"},
+    {"closing brace on its own line gets a trailing comma",
+     "package p\nvar s = []int{1, 2,\n3}\nvar t = []string{\n\"x\"}\nvar u = f(1,\n2)\n"},
+    {"const and var blocks align names, types, values and comments",
+     "package p\nconst (\nA = iota // first\nBB // second\nCCC int = 7\n)\nvar (\nx int\n"
+     "yy = \"s\" // c\nzzz, w float64 = 1, 2\n)\n"},
+    {"blank lines collapse and vanish at block edges",
+     "package p\n\n\n\nfunc f() {\n\n\nx := 1\n\n\n\ny := 2\n_ = x + y\n\n}\n\n\n"
+     "func g() {}\n"},
+    {"comments keep their places",
+     "package p\n// Doc.\nfunc f(a int /* a */, b int) { // trailing\n"
+     "// leading\nx := []int{\n1, // one\n2,\n// before close\n}\n_ = x /* after */\n}\n"},
+    {"short function bodies stay on one line",
+     "package p\nfunc f() int { return 1 }\nvar g = func(x int) int { return x * 2 }\n"
+     "func h() { a(); b() }\nfunc (r *R) Name() string { return r.name }\n"},
+    {"method chains broken before a selector are indented",
+     "package p\nvar q = db.Model(x).\nWhere(\"id = ?\", 1).\nOrder(\"name\").\nSelect()\n"},
+    {"labels are outdented",
+     "package p\nfunc f() {\nouter:\nfor {\nfor {\nbreak outer\n}\n}\ngoto end\nend:\n}\n"},
+    {"number literals are normalised",
+     "package p\nconst (\na = 0X1F\nb = 1E5\nc = 0B101\nd = 0O17\ne = 0x1P-2\nf = 0_1i\n)\n"},
+    {"slice expressions with binaries get blanks around colons",
+     "package p\nvar a = s[i+1 : j]\nvar b = s[:n-1]\nvar c = s[lo:hi:max]\nvar d = f(s[i+1 : j])\n"},
+    {"parameter lists broken across lines",
+     "package p\nfunc f(\na int,\nb string) (int,\nerror) {\nreturn 0, nil\n}\n"},
+    {"generic declarations",
+     "package p\ntype S[T any, U comparable] struct{ t T; u U }\ntype P[T *C,] struct{}\n"
+     "func F[T ~int | ~string](x T) T { return x }\nvar v = F[int](1)\n"
+     "type I interface {\n~int | ~int64\nM() T\n}\n"},
+    {"redundant parentheses in control clauses go",
+     "package p\nfunc f() {\nif (x) {\n}\nfor (i < n) {\n}\nswitch (v) {\n}\n"
+     "if (T{}) == x {\n}\n}\n"},
+    {"doc comments are rewritten",
+     "package p\n\n// F does things:\n//   code here\n// Items:\n//   - one\n//   - two\nfunc F() {}\n"},
+    {"build constraints gain a canonical //go:build line",
+     "// Copyright x\n\n// +build linux,amd64 darwin\n// +build !windows\n\npackage p\n"},
+    {"// +build lines are recomputed from //go:build",
+     "//go:build (linux && amd64) || !(darwin || windows)\n// +build old\n\npackage p\n"},
+    {"comments around the imports stay while the imports are sorted",
+     "package p\n\nimport (\n\t// leading\n\n\t\"os\"\n\t/* doc */ \"fmt\" // line\n\t// trailing\n)\n"},
+    {"a trailing comment in the first column stays indented inside the import block",
+     "package p\nimport (\n\"os\"\n\"fmt\"\n// \"example.com/x\"\n)\nvar _ = fmt.Sprint(os.Args)\n"},
+    {"blank lines and comments before an import block's end are pulled up",
+     "package p\nimport (\n\t\"os\"\n\n\n// one\n\n// two\n\n)\nvar _ = os.Args\n"},
+    {"import blocks are sorted by blank-line separated runs",
+     "package p\nimport (\n\"os\"\n\"fmt\"\n\n\"io\"\n\"bytes\"\n)\n"},
+};
+
+TEST_F(GofmtOracle, LayoutRulesMatchGofmt) {
+  for (const LayoutCase& c : kLayoutCases) {
+    EXPECT_EQ(FormatGolangSource(c.source, "rule.go"), Gofmt(gofmt_, c.source)) << c.rule;
+  }
+}
+
+}  // namespace
+}  // namespace vantor::codegen::golang::format

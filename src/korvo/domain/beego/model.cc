@@ -1,0 +1,71 @@
+#include "korvo/domain/beego/model.h"
+
+#include "codegen/golang/header.h"
+#include "codegen/golang/types.h"
+#include "dsl/expr/flatten.h"
+#include "korvo/dependencies.h"
+#include "korvo/files.h"
+#include "korvo/domain/common/names.h"
+
+namespace vantor::korvo::domain::beego {
+namespace {
+
+constexpr char kInitFunc[] = R"(func init() {
+	orm.RegisterModel(new({{ .FirstUpperName }}))
+}
+)";
+
+constexpr char kModelStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
+)";
+
+// The table name is the model name as written plus "s".
+constexpr char kTableNameFunc[] = R"(
+func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) TableName() string {
+	return "{{ .FirstLowerName }}s"
+}
+)";
+
+}  // namespace
+
+void ModelData::LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::ProjectExpr& project,
+                         const std::string& parent_path, Arena& arena) {
+  common::NameForms names = common::NameFormsOf(schema.Name());
+  SnakeCaseName = names.SnakeCaseName;
+  FirstLowerName = names.FirstLowerName;
+  FirstUpperName = names.FirstUpperName;
+  DomainPackage = common::DomainPackage(parent_path);
+  DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
+
+  dsl::expr::Object flat;
+  dsl::expr::FlatObject(&flat, &common::SchemaObject(schema));
+  auto* fields = arena.New<dsl::expr::Object>();
+  common::FieldPaths paths;
+  for (const dsl::expr::NamedAttributeExpr& m : flat) {
+    dsl::expr::MetaExpr meta;
+    meta.entries["struct:tag:domain"] = {"path(" + paths.Of(m.Name) + ")"};
+    if (m.Name == "id") meta.entries["struct:tag:orm"] = {"pk"};
+    fields->Set(m.Name, common::WithMeta(arena, m.Attribute, std::move(meta)));
+  }
+  codegen::NameScope scope;
+  dsl::expr::AttributeExpr whole(fields);
+  Def = codegen::golang::GoTypeDef(scope, &whole, false, true, DomainPackage);
+}
+
+codegen::File ModelFile(const ModelData& data) {
+  codegen::Record r;
+  r.Set("SnakeCaseName", data.SnakeCaseName)
+      .Set("FirstLowerName", data.FirstLowerName)
+      .Set("FirstUpperName", data.FirstUpperName)
+      .Set("Def", data.Def);
+  codegen::Value value = std::move(r);
+  return GoFile(
+      "pkg/infrastructure/beego/models/" + data.SnakeCaseName + ".go",
+      {codegen::golang::Header(
+           "beego model", "models",
+           {codegen::golang::SimpleImport(kBeegoOrmPackage), codegen::golang::SimpleImport("time"),
+            codegen::golang::SimpleImport(data.DomainImportPath)}),
+       Section("init-func", kInitFunc, value), Section("model-struct", kModelStruct, value),
+       Section("table-name-func", kTableNameFunc, value)});
+}
+
+}  // namespace vantor::korvo::domain::beego

@@ -1,0 +1,156 @@
+#include "korvo/domain/beego/repository.h"
+
+#include "codegen/golang/header.h"
+#include "korvo/dependencies.h"
+#include "korvo/files.h"
+#include "korvo/domain/common/names.h"
+
+namespace vantor::korvo::domain::beego {
+namespace {
+
+// Entities are made as zero values of the domain struct and filled from the model; the domain
+// package declares no constructor. Query options "Offset" and "Limit" are capitalised here, unlike
+// the go-pg repository's.
+constexpr char kRepositoryContent[] = R"(
+type {{ .FirstUpperName }}Repository struct {
+	transactionContext *beegoTransaction.TransactionContext
+}
+
+func (repository *{{ .FirstUpperName }}Repository) getOrmer() orm.Ormer {
+	if repository.transactionContext != nil {
+		return repository.transactionContext.Ormer
+	}
+	return orm.NewOrm()
+}
+
+func (repository *{{ .FirstUpperName }}Repository) nextIdentify() (int64, error) {
+	return 0, nil
+}
+
+func (repository *{{ .FirstUpperName }}Repository) Save({{ .FirstLowerName }} *{{ .DomainPackage }}.{{ .FirstUpperName }}) (*{{ .DomainPackage }}.{{ .FirstUpperName }}, error) {
+	ormer := repository.getOrmer()
+	{{ .FirstLowerName }}Model := new(models.{{ .FirstUpperName }})
+	if err := beegoPersistent.TransformDomainModelToBeegoModel({{ .FirstLowerName }}, {{ .FirstLowerName }}Model); err != nil {
+		return {{ .FirstLowerName }}, err
+	}
+	if {{ .FirstLowerName }}Model.Id == 0 {
+		id, err := repository.nextIdentify()
+		if err != nil {
+			return {{ .FirstLowerName }}, err
+		}
+		{{ .FirstLowerName }}Model.Id = id
+		{{ .FirstLowerName }}.Id = id
+		if _, err := ormer.Insert({{ .FirstLowerName }}Model); err != nil {
+			return {{ .FirstLowerName }}, err
+		}
+	} else {
+		if _, err := ormer.Update({{ .FirstLowerName }}Model); err != nil {
+			return {{ .FirstLowerName }}, err
+		}
+	}
+	return {{ .FirstLowerName }}, nil
+}
+
+func (repository *{{ .FirstUpperName }}Repository) Remove({{ .FirstLowerName }} *{{ .DomainPackage }}.{{ .FirstUpperName }}) (*{{ .DomainPackage }}.{{ .FirstUpperName }}, error) {
+	ormer := repository.getOrmer()
+	{{ .FirstLowerName }}Model := new(models.{{ .FirstUpperName }})
+	if err := beegoPersistent.TransformDomainModelToBeegoModel({{ .FirstLowerName }}, {{ .FirstLowerName }}Model); err != nil {
+		return nil, err
+	}
+	if num, err := ormer.Delete({{ .FirstLowerName }}Model); err != nil || num == 0 {
+		return nil, err
+	}
+	return {{ .FirstLowerName }}, nil
+}
+
+func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[string]interface{}) (*{{ .DomainPackage }}.{{ .FirstUpperName }}, error) {
+	ormer := repository.getOrmer()
+	query := ormer.QueryTable("{{ .FirstLowerName }}s")
+	if {{ .FirstLowerName }}Id, ok := queryOptions["{{ .FirstLowerName }}Id"]; ok {
+		query = query.Filter("Id", {{ .FirstLowerName }}Id)
+	}
+	{{ .FirstLowerName }}Model := new(models.{{ .FirstUpperName }})
+	query.One({{ .FirstLowerName }}Model)
+	{{ .FirstLowerName }} := &{{ .DomainPackage }}.{{ .FirstUpperName }}{}
+	if err := beegoPersistent.TransformBeegoModelToDomainModel({{ .FirstLowerName }}, {{ .FirstLowerName }}Model); err != nil {
+		return {{ .FirstLowerName }}, err
+	}
+	return {{ .FirstLowerName }}, nil
+}
+
+func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]interface{}) (int64, []*{{ .DomainPackage }}.{{ .FirstUpperName }}, error) {
+	ormer := repository.getOrmer()
+	query := ormer.QueryTable("{{ .FirstLowerName }}s")
+	if offset, ok := queryOptions["Offset"]; ok {
+		if offset := offset.(int); offset > -1 {
+			query = query.Offset(offset)
+		}
+	} else {
+		query = query.Offset(0)
+	}
+	if limit, ok := queryOptions["Limit"]; ok {
+		if limit := limit.(int); limit > -1 {
+			query = query.Limit(limit)
+		}
+	} else {
+		query = query.Limit(20)
+	}
+	count, err := query.Count()
+	if err != nil {
+		return 0, nil, err
+	}
+	var {{ .FirstLowerName }}Models []*models.{{ .FirstUpperName }}
+	if _, err := query.OrderBy("-Id").All(&{{ .FirstLowerName }}Models); err != nil {
+		return 0, nil, err
+	}
+	var {{ .FirstLowerName }}s []*{{ .DomainPackage }}.{{ .FirstUpperName }}
+	for _, {{ .FirstLowerName }}Model := range {{ .FirstLowerName }}Models {
+		{{ .FirstLowerName }} := &{{ .DomainPackage }}.{{ .FirstUpperName }}{}
+		if err := beegoPersistent.TransformBeegoModelToDomainModel({{ .FirstLowerName }}, {{ .FirstLowerName }}Model); err != nil {
+			return 0, nil, err
+		}
+		{{ .FirstLowerName }}s = append({{ .FirstLowerName }}s, {{ .FirstLowerName }})
+	}
+	return count, {{ .FirstLowerName }}s, nil
+}
+
+func New{{ .FirstUpperName }}Repository(transactionContext *beegoTransaction.TransactionContext) *{{ .FirstUpperName }}Repository {
+	return &{{ .FirstUpperName }}Repository{transactionContext: transactionContext}
+}
+)";
+
+}  // namespace
+
+void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
+                              const dsl::expr::ProjectExpr& project,
+                              const std::string& parent_path) {
+  common::NameForms names = common::NameFormsOf(schema.Name());
+  projectRepository = project.Repository;
+  SnakeCaseName = names.SnakeCaseName;
+  FirstLowerName = names.FirstLowerName;
+  FirstUpperName = names.FirstUpperName;
+  DomainPackage = common::DomainPackage(parent_path);
+  DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
+}
+
+codegen::File RepositoryFile(const RepositoryData& data, const Settings& settings) {
+  codegen::Record r;
+  r.Set("projectRepository", data.projectRepository)
+      .Set("SnakeCaseName", data.SnakeCaseName)
+      .Set("FirstLowerName", data.FirstLowerName)
+      .Set("FirstUpperName", data.FirstUpperName)
+      .Set("DomainPackage", data.DomainPackage);
+  const std::string& lib = settings.support_library;
+  return GoFile(
+      "pkg/infrastructure/repository/beego_" + data.SnakeCaseName + "_repository.go",
+      {codegen::golang::Header(
+           "beego repository", "repository",
+           {codegen::golang::SimpleImport(kBeegoOrmPackage),
+            codegen::golang::NewImport("beegoPersistent", lib + "/persistent/beego"),
+            codegen::golang::NewImport("beegoTransaction", lib + "/transaction/beego"),
+            codegen::golang::SimpleImport(data.DomainImportPath),
+            codegen::golang::SimpleImport(data.projectRepository + "/pkg/infrastructure/beego/models")}),
+       Section("repository-content", kRepositoryContent, std::move(r))});
+}
+
+}  // namespace vantor::korvo::domain::beego

@@ -1,0 +1,25 @@
+#pragma once
+// pkg/infrastructure/repository/beego_<name>_repository.go: the entity's repository on beego ORM.
+#include <string>
+
+#include "codegen/file.h"
+#include "dsl/expr/root.h"
+#include "korvo/settings.h"
+
+namespace vantor::korvo::domain::beego {
+
+struct RepositoryData {
+  std::string projectRepository;
+  std::string SnakeCaseName;
+  std::string FirstLowerName;
+  std::string FirstUpperName;
+  std::string DomainPackage;     // qualifier of the entity type
+  std::string DomainImportPath;  // the entity's package
+
+  void LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::ProjectExpr& project,
+                const std::string& parent_path);
+};
+
+codegen::File RepositoryFile(const RepositoryData& data, const Settings& settings);
+
+}  // namespace vantor::korvo::domain::beego

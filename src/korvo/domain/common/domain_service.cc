@@ -1,0 +1,38 @@
+#include "korvo/domain/common/domain_service.h"
+
+#include "codegen/golang/header.h"
+#include "korvo/files.h"
+#include "korvo/domain/common/names.h"
+
+namespace vantor::korvo::domain::common {
+namespace {
+
+constexpr char kDomainServiceInterface[] = R"(
+type {{ .FirstUpperName }}Service interface {
+})";
+
+}  // namespace
+
+void DomainServiceData::LoadFrom(const std::string& service_name, const std::string& parent_path) {
+  NameForms names = NameFormsOf(service_name);
+  ParentPath = parent_path;
+  SnakeCaseName = names.SnakeCaseName;
+  FirstUpperName = names.FirstUpperName;
+}
+
+std::string DomainServiceFolder(const std::string& parent_path) {
+  return DomainFolder(parent_path) + "/service";
+}
+
+codegen::File DomainServiceFile(const DomainServiceData& data) {
+  codegen::Record r;
+  r.Set("ParentPath", data.ParentPath)
+      .Set("SnakeCaseName", data.SnakeCaseName)
+      .Set("FirstUpperName", data.FirstUpperName);
+  return GoFile(
+      DomainServiceFolder(data.ParentPath) + "/" + data.SnakeCaseName + ".go",
+      {codegen::golang::Header("domain service", "service", {}),
+       Section("domain-service-interface", kDomainServiceInterface, std::move(r))});
+}
+
+}  // namespace vantor::korvo::domain::common

@@ -1,0 +1,128 @@
+#include "korvo/domain/common/entity.h"
+
+#include "codegen/golang/header.h"
+#include "codegen/golang/naming.h"
+#include "codegen/golang/types.h"
+#include "dsl/expr/flatten.h"
+#include "korvo/domain/common/names.h"
+#include "korvo/files.h"
+
+namespace vantor::korvo::domain::common {
+namespace {
+
+constexpr char kDomainEntityStruct[] = R"({{ comment .Description }}
+type {{ .FirstUpperName }} {{ .Def }}
+)";
+
+constexpr char kDomainEntityRepositoryInterface[] = R"(
+type {{ .FirstUpperName }}Repository interface {
+		Save({{ .FirstLowerName }} *{{ .FirstUpperName }}) (*{{ .FirstUpperName }}, error)
+		Remove({{ .FirstLowerName }} *{{ .FirstUpperName }}) (*{{ .FirstUpperName }}, error)
+		FindOne(queryOptions map[string]interface{}) (*{{ .FirstUpperName }}, error)
+		Find(queryOptions map[string]interface{}) (int64, []*{{ .FirstUpperName }}, error)
+	}
+)";
+
+constexpr char kEntityIdentifyFunc[] = R"(
+func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Identify() interface{} {
+	if {{ .FirstLowerName }}.Id == 0 {
+		return nil
+	}
+	return {{ .FirstLowerName }}.Id
+}
+)";
+
+constexpr char kEntityUpdateFunc[] = R"(
+func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Update(data map[string]interface{}) error {
+{{- range .UpdateFields }}
+	if {{ .VarName }}, ok := data["{{ .FieldFirstLowerName }}"]; ok {
+		{{ $.FirstLowerName }}.{{ .FieldName }} = {{ .VarName }}.({{ .FileType }})
+	}
+{{- end }}
+    return nil
+}
+)";
+
+codegen::Value ToValue(const EntityData& data) {
+  codegen::List fields;
+  for (const updateField& f : data.UpdateFields) {
+    codegen::Record r;
+    r.Set("FieldFirstLowerName", f.FieldFirstLowerName)
+        .Set("FieldName", f.FieldName)
+        .Set("FileType", f.FileType)
+        .Set("VarName", f.VarName);
+    fields.emplace_back(std::move(r));
+  }
+  codegen::Record r;
+  r.Set("SnakeCaseName", data.SnakeCaseName)
+      .Set("FirstLowerName", data.FirstLowerName)
+      .Set("FirstUpperName", data.FirstUpperName)
+      .Set("Description", data.Description)
+      .Set("Def", data.Def)
+      .Set("UpdateFields", std::move(fields));
+  return r;
+}
+
+}  // namespace
+
+void EntityData::LoadFrom(const dsl::expr::SchemaExpr& schema, Arena& arena) {
+  NameForms names = NameFormsOf(schema.Name());
+  SnakeCaseName = names.SnakeCaseName;
+  FirstLowerName = names.FirstLowerName;
+  FirstUpperName = names.FirstUpperName;
+  Description = schema.Attribute()->Description;
+  UpdateFields.clear();
+
+  const dsl::expr::Object& object = SchemaObject(schema);
+  auto* tagged = arena.New<dsl::expr::Object>();
+  for (const dsl::expr::NamedAttributeExpr& m : object) {
+    dsl::expr::MetaExpr meta;
+    meta.entries["struct:tag:json"] = {codegen::CamelCase(m.Name, false, false)};
+    tagged->Set(m.Name, WithMeta(arena, m.Attribute, std::move(meta)));
+  }
+  codegen::NameScope scope;
+  dsl::expr::AttributeExpr whole(tagged);
+  Def = codegen::golang::GoTypeDef(scope, &whole, false, true);
+
+  dsl::expr::Object flat;
+  dsl::expr::FlatObject(&flat, &object);
+  // Each variable lives in its own "if" beside the receiver, the map and the flag, so it only
+  // has to differ from those three.
+  auto var_name = [&](const std::string& member) {
+    std::string name = codegen::golang::Goify(member, false);
+    while (name == FirstLowerName || name == "data" || name == "ok") name += "_";
+    return name;
+  };
+  FieldPaths paths;
+  for (const dsl::expr::NamedAttributeExpr& m : flat) {
+    updateField f;
+    f.FieldFirstLowerName = m.Name.substr(m.Name.rfind('.') + 1);
+    f.FieldName = paths.Of(m.Name);
+    f.FileType = (dsl::expr::IsObject(m.Attribute->Type) ? "*" : "") +
+                 codegen::golang::GoTypeDef(scope, m.Attribute, false, true);
+    f.VarName = var_name(f.FieldFirstLowerName);
+    UpdateFields.push_back(std::move(f));
+  }
+}
+
+codegen::SectionTemplate DomainHeader(const std::string& title, const std::string& parent_path,
+                                      const Settings& settings) {
+  return codegen::golang::Header(
+      title, DomainPackage(parent_path),
+      {codegen::golang::SimpleImport("time"),
+       codegen::golang::SimpleImport(settings.support_library + "/core/domain")});
+}
+
+codegen::File EntityFile(const EntityData& data, const std::string& parent_path,
+                         const Settings& settings) {
+  codegen::Value value = ToValue(data);
+  return GoFile(
+      DomainFolder(parent_path) + "/" + data.SnakeCaseName + ".go",
+      {DomainHeader("entity", parent_path, settings),
+       Section("domain-entity-struct", kDomainEntityStruct, value),
+       Section("domain-entity-repository-interface", kDomainEntityRepositoryInterface, value),
+       Section("entity-identify-func", kEntityIdentifyFunc, value),
+       Section("entity-update-func", kEntityUpdateFunc, value)});
+}
+
+}  // namespace vantor::korvo::domain::common

@@ -1,0 +1,12 @@
+#pragma once
+// Dockerfile: builds the service inside the golang image.
+#include "codegen/file.h"
+#include "dsl/expr/root.h"
+#include "korvo/settings.h"
+
+namespace vantor::korvo::project::deploy {
+
+// The maintainer line names the project's contact; a project without one gets no such line.
+codegen::File DockerFile(const dsl::expr::ProjectExpr& project, const Settings& settings);
+
+}  // namespace vantor::korvo::project::deploy

@@ -1,0 +1,80 @@
+#include "korvo/project/generator.h"
+
+#include "dsl/expr/root.h"
+#include "korvo/project/beego/conf.h"
+#include "korvo/project/beego/persistence.h"
+#include "korvo/project/beego/port.h"
+#include "korvo/project/beego/transaction.h"
+#include "korvo/project/common/constant.h"
+#include "korvo/project/common/factory.h"
+#include "korvo/project/common/logger.h"
+#include "korvo/project/common/main_file.h"
+#include "korvo/project/common/message_factory.h"
+#include "korvo/project/common/text_files.h"
+#include "korvo/project/deploy/docker.h"
+#include "korvo/project/deploy/k8s.h"
+#include "korvo/project/pg/constant.h"
+#include "korvo/project/pg/persistence.h"
+#include "korvo/project/pg/transaction.h"
+#include "korvo/project/sarama/port.h"
+
+namespace vantor::korvo::project {
+
+Generator::Generator(const run::Options& options, Settings settings)
+    : webFramework_(run::OptString(options, "webFramework")),
+      persistenceFramework_(run::OptString(options, "persistenceFramework")),
+      momFramework_(run::OptString(options, "momFramework")),
+      deployWay_(run::OptString(options, "deployWay")),
+      settings_(std::move(settings)) {}
+
+std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
+  std::vector<codegen::File> files;
+  for (dsl::Root* r : roots) {
+    const auto* root = dynamic_cast<const dsl::expr::RootExpr*>(r);
+    if (!root || !root->Project) continue;
+    const dsl::expr::ProjectExpr& project = *root->Project;
+
+    files.push_back(common::ReadmeFile(project));
+    files.push_back(common::GitIgnoreFile());
+    files.push_back(common::MainFile());
+    files.push_back(deploy::DockerFile(project, settings_));
+    files.push_back(common::ConstantFile(project));
+    files.push_back(common::LoggerFile(project, settings_));
+    if (webFramework_ == "beego") {
+      files.push_back(beego::ConfFile(project, settings_.xsrf_key));
+      files.push_back(beego::PortInitFile(project, settings_));
+    }
+    if (!momFramework_.empty()) {
+      files.push_back(common::MomConstantFile(project));
+      files.push_back(common::MessageFactory(project, settings_));
+    }
+    if (momFramework_ == "sarama") files.push_back(sarama::PortInitFile(project, settings_));
+    if (!persistenceFramework_.empty()) {
+      files.push_back(common::MysqlConstantFile(project));
+      common::RepositoryFactoryData repository;
+      repository.LoadFrom(project);
+      files.push_back(common::RepositoryFactoryFile(repository));
+      common::DomainServiceFactoryData domain_service;
+      domain_service.LoadFrom(project);
+      files.push_back(common::DomainServiceFactoryFile(domain_service));
+    }
+    if (persistenceFramework_ == "beego") {
+      files.push_back(beego::PersistenceInitFile(project, settings_));
+      files.push_back(beego::TransactionFactoryFile(settings_));
+    }
+    if (persistenceFramework_ == "pg") {
+      files.push_back(pg::PersistenceInitFile(project, settings_));
+      files.push_back(pg::TransactionFactoryFile(project, settings_));
+      pg::PersistenceConstantData constants;
+      constants.LoadFrom(project);
+      files.push_back(pg::PersistenceConstantFile(constants));
+    }
+    if (deployWay_ == "k8s") {
+      files.push_back(deploy::K8sDeclarationFile(project, settings_));
+      files.push_back(deploy::K8sInstallFile(project));
+    }
+  }
+  return files;
+}
+
+}  // namespace vantor::korvo::project

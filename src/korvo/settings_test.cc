@@ -1,0 +1,67 @@
+#include "korvo/settings.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "dsl/engine/error.h"
+
+namespace vantor::korvo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::MatchesRegex;
+
+Settings Load(const std::map<std::string, std::string>& env) {
+  return LoadSettings([&](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  });
+}
+
+TEST(SettingsTest, DefaultsWhenUnsetOrEmpty) {
+  for (const auto& env : {std::map<std::string, std::string>{},
+                          std::map<std::string, std::string>{{"VANTOR_GO_SUPPORT_LIBRARY", ""},
+                                                             {"VANTOR_GO_PROXY", ""},
+                                                             {"VANTOR_IMAGE_REGISTRY", ""},
+                                                             {"VANTOR_K8S_NODES", ""},
+                                                             {"VANTOR_XSRF_KEY", ""}}}) {
+    Settings s = Load(env);
+    EXPECT_EQ(s.support_library, kDefaultSupportLibrary);
+    EXPECT_EQ(s.go_proxy, kDefaultGoProxy);
+    EXPECT_EQ(s.image_registry, kDefaultImageRegistry);
+    EXPECT_EQ(s.k8s_nodes.size(), 4u);
+    EXPECT_THAT(s.xsrf_key, MatchesRegex("[A-Za-z0-9]{31}"));
+  }
+}
+
+TEST(SettingsTest, EnvironmentOverrides) {
+  Settings s = Load({{"VANTOR_GO_SUPPORT_LIBRARY", "example.com/lib/"},
+                     {"VANTOR_GO_PROXY", "https://goproxy.example.com"},
+                     {"VANTOR_IMAGE_REGISTRY", "reg.example.com:5000/team/"},
+                     {"VANTOR_K8S_NODES", " node-a ,,node-b"},
+                     {"VANTOR_XSRF_KEY", "abcdefghijklmnopqrstuvwxyz01234"}});
+  EXPECT_EQ(s.support_library, "example.com/lib");
+  EXPECT_EQ(s.go_proxy, "https://goproxy.example.com");
+  EXPECT_EQ(s.image_registry, "reg.example.com:5000/team");
+  EXPECT_THAT(s.k8s_nodes, ElementsAre("node-a", "node-b"));
+  EXPECT_EQ(s.xsrf_key, "abcdefghijklmnopqrstuvwxyz01234");
+}
+
+TEST(SettingsTest, MalformedValuesAreRefused) {
+  for (const char* key : {"short", "abcdefghijklmnopqrstuvwxyz012345",
+                          "abcdefghijklmnopqrstuvwxyz0123-"}) {
+    EXPECT_THROW(Load({{"VANTOR_XSRF_KEY", key}}), Error) << key;
+  }
+  EXPECT_THROW(Load({{"VANTOR_K8S_NODES", " , "}}), Error);
+}
+
+TEST(SettingsTest, RandomKeysDiffer) {
+  std::string a = RandomXsrfKey(), b = RandomXsrfKey();
+  EXPECT_THAT(a, MatchesRegex("[A-Za-z0-9]{31}"));
+  EXPECT_NE(a, b);
+}
+
+}  // namespace
+}  // namespace vantor::korvo

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cmd/config.h"
+#include "run/run.h"
 
 namespace vantor::cmd {
 
@@ -28,10 +29,11 @@ class Cli {
   const GenFlags& flags() const { return flags_; }
   Config& config() { return config_; }
 
-  // The description folder and the two output folders, by plain concatenation.
-  std::string DrumeDir() const { return config_.Get("drumesPath") + config_.Get("drumeName"); }
-  std::string CodeOutDir() const { return flags_.codePath + flags_.drumeName; }
-  std::string DrumeOutDir() const { return flags_.drumesPath + flags_.drumeName; }
+  // The three values of a run, as the configuration store holds them now. A run takes them as
+  // one value, so nothing it does depends on the store afterwards.
+  run::Inputs Inputs() const {
+    return {config_.Get("drumesPath"), config_.Get("codePath"), config_.Get("drumeName")};
+  }
 
   CLI::App* AddGenSubCmd(const std::string& name, const std::string& description);
 

@@ -91,7 +91,7 @@ TEST_F(RenderTest, ExecutionErrorLeavesExistingFileUntouched) {
   File f = MakeFile("a.txt", {Text("ok", "new {{ .Known }}\n", Value(rec)),
                               Text("bad", "{{ .Unknown }}\n", Value(rec))},
                     false);
-  EXPECT_THROW(f.Render(dir_.string(), notices_), Error);
+  EXPECT_THROW(f.Render(dir_.string(), notices_), Fault);  // a field the record lacks
   EXPECT_EQ(Read(dir_ / "a.txt"), "old\n");
   EXPECT_FALSE(fs::exists(dir_ / "b.txt"));
   // No temporary file is left behind either.

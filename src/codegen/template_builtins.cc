@@ -12,7 +12,7 @@ Value Len(const List& args) {
   if (const List* l = v.AsList()) return Value(l->size());
   if (const Map* m = v.AsMap()) return Value(m->entries.size());
   if (const std::string* s = v.AsString()) return Value(s->size());
-  throw Error(std::string("len of ") + KindName(v));
+  throw Fault(std::string("len of ") + KindName(v));
 }
 
 Value Not(const List& args) { return Value(!args[0].Truthy()); }
@@ -36,7 +36,7 @@ bool IsScalar(const Value& v) { return v.IsNull() || v.AsBool() || v.AsInt() || 
 
 bool Equal(const Value& a, const Value& b) {
   if (!IsScalar(a) || !IsScalar(b)) {
-    throw Error(std::string("cannot compare ") + KindName(a) + " with " + KindName(b));
+    throw Fault(std::string("cannot compare ") + KindName(a) + " with " + KindName(b));
   }
   return a.storage() == b.storage();
 }
@@ -45,7 +45,7 @@ bool Equal(const Value& a, const Value& b) {
 int Compare(const Value& a, const Value& b) {
   if (a.AsInt() && b.AsInt()) return *a.AsInt() < *b.AsInt() ? -1 : *a.AsInt() > *b.AsInt();
   if (a.AsString() && b.AsString()) return a.AsString()->compare(*b.AsString());
-  throw Error(std::string("cannot order ") + KindName(a) + " and " + KindName(b));
+  throw Fault(std::string("cannot order ") + KindName(a) + " and " + KindName(b));
 }
 
 // "eq a b c" is true when a equals any of the others.

@@ -45,6 +45,12 @@ class Executor {
     throw Error(Located(tree_.name, line_, message));
   }
 
+  // Data that does not fit its template (a field the record lacks, a list that is a number) is
+  // the generator's defect, never the user's: the template and its data are both the program's.
+  [[noreturn]] void Defect(const std::string& message) const {
+    throw Fault(Located(tree_.name, line_, message));
+  }
+
   // Runs a list of nodes; variables it declares end with it.
   void Walk(const NodeList& list, const Value& dot) {
     size_t scope = vars_.size();
@@ -106,7 +112,7 @@ class Executor {
       for (const auto& [k, v] : map->entries) iterate(Value(k), v);
     } else if (!seq.IsNull()) {
       line_ = node.line;
-      Fail(std::string("range cannot iterate over ") + KindName(seq));
+      Defect(std::string("range cannot iterate over ") + KindName(seq));
     }
     vars_.resize(scope);
     if (!any) Walk(node.else_body, dot);
@@ -159,6 +165,8 @@ class Executor {
       return funcs_[func](args);
     } catch (const Error& e) {
       Fail("calling " + tree_.func_names[func] + ": " + e.what());
+    } catch (const Fault& f) {
+      Defect("calling " + tree_.func_names[func] + ": " + f.what());
     }
   }
 
@@ -189,13 +197,13 @@ class Executor {
   const Value& Field(const Value& v, const std::string& name) {
     if (const Record* r = v.AsRecord()) {
       if (const Value* f = r->Find(name)) return *f;
-      Fail("record has no field " + name);
+      Defect("record has no field " + name);
     }
     if (const Map* m = v.AsMap()) {
       auto it = m->entries.find(name);
       return it == m->entries.end() ? NoValue() : it->second;
     }
-    Fail("cannot read field " + name + " of " + KindName(v));
+    Defect("cannot read field " + name + " of " + KindName(v));
   }
 
   const Tree& tree_;

@@ -182,25 +182,28 @@ TEST(TemplateTest, SourcesThatDoNotParseAreFaults) {
   }
 }
 
-TEST(TemplateTest, DataThatDoesNotFitIsAnErrorAndKeepsEarlierOutput) {
+// Data that does not fit its template is the program's defect, a Fault; a function refusing its
+// input is an Error. Both keep the output written before the failing action.
+TEST(TemplateTest, DataThatDoesNotFitIsAFaultAndKeepsEarlierOutput) {
   struct ErrorCase {
     const char* source;
     const char* written;  // output before the failing action
     const char* message;
+    bool fault;
   };
   FuncMap funcs = {{"fail", [](const List&) -> Value { throw Error("bad input"); }}};
   const ErrorCase cases[] = {
       {"type {{ .Name }}\n{{ .Missing }}", "type Order\n",
-       "template \"t\" line 2: record has no field Missing"},
+       "template \"t\" line 2: record has no field Missing", true},
       {"{{ range .Fields }}{{ .Name }}{{ .Nope }}{{ end }}", "Id",
-       "template \"t\" line 1: record has no field Nope"},
-      {"{{ .Name.Length }}", "", "template \"t\" line 1: cannot read field Length of text"},
-      {"{{ .Meta.absent.deeper }}", "", "cannot read field deeper of no value"},
-      {"{{ len .Count }}", "", "calling len: len of int"},
-      {"{{ gt .Name 1 }}", "", "calling gt: cannot order text and int"},
-      {"{{ eq .Fields .Fields }}", "", "cannot compare list with list"},
-      {"{{ range .Count }}{{ end }}", "", "range cannot iterate over int"},
-      {"ok {{ fail }}", "ok ", "template \"t\" line 1: calling fail: bad input"},
+       "template \"t\" line 1: record has no field Nope", true},
+      {"{{ .Name.Length }}", "", "template \"t\" line 1: cannot read field Length of text", true},
+      {"{{ .Meta.absent.deeper }}", "", "cannot read field deeper of no value", true},
+      {"{{ len .Count }}", "", "calling len: len of int", true},
+      {"{{ gt .Name 1 }}", "", "calling gt: cannot order text and int", true},
+      {"{{ eq .Fields .Fields }}", "", "cannot compare list with list", true},
+      {"{{ range .Count }}{{ end }}", "", "range cannot iterate over int", true},
+      {"ok {{ fail }}", "ok ", "template \"t\" line 1: calling fail: bad input", false},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -208,7 +211,11 @@ TEST(TemplateTest, DataThatDoesNotFitIsAnErrorAndKeepsEarlierOutput) {
       Template::Parse("t", c.source, funcs).Execute(FileData(), out);
       ADD_FAILURE() << "no error for " << c.source;
     } catch (const Error& e) {
+      EXPECT_FALSE(c.fault) << c.source;
       EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.source;
+    } catch (const Fault& f) {
+      EXPECT_TRUE(c.fault) << c.source;
+      EXPECT_THAT(f.what(), HasSubstr(c.message)) << c.source;
     }
     EXPECT_EQ(out, c.written) << c.source;
   }

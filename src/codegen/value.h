@@ -115,7 +115,8 @@ inline bool Value::Truthy() const {
       v_);
 }
 
-// A template function: takes evaluated arguments, returns a value or throws vantor::Error.
+// A template function: takes evaluated arguments, returns a value or throws vantor::Error (input
+// it cannot take from a user) or vantor::Fault (arguments the program should never pass).
 using TemplateFunc = std::function<Value(const List& args)>;
 using FuncMap = std::map<std::string, TemplateFunc>;
 

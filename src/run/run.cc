@@ -4,9 +4,10 @@
 
 namespace vantor::run {
 
-Run::Run(std::string drume_dir) : drume_dir_(std::move(drume_dir)) {
+Run::Run(std::string drume_dir, const dsl::FileReader* files)
+    : drume_dir_(std::move(drume_dir)), files_(files != nullptr ? files : &dsl::DiskFiles()) {
   dsl_.RegisterRoot(&root_);
-  dsl::parser::RegisterParsers(dsl_, &root_, drume_dir_);
+  dsl::parser::RegisterParsers(dsl_, &root_, drume_dir_, *files_);
 }
 
 std::vector<std::string> Run::Execute(const std::string& out_dir, std::ostream& notices) {

@@ -8,19 +8,34 @@
 
 #include "codegen/generator.h"
 #include "dsl/engine/engine.h"
+#include "dsl/engine/file_reader.h"
 #include "dsl/expr/root.h"
 
 namespace vantor::run {
 
+// The three values every generation run takes, given by its front end: the description root, the
+// code root and the description folder's name. Roots are joined to the name by plain
+// concatenation, so they carry their trailing separator.
+struct Inputs {
+  std::string drumesPath;
+  std::string codePath;
+  std::string drumeName;
+
+  std::string DrumeDir() const { return drumesPath + drumeName; }
+  std::string CodeOutDir() const { return codePath + drumeName; }
+};
+
 class Run {
  public:
   // Registers the model root and the description parsers, which read the description folder
-  // `drume_dir` (the description root and the folder's name, concatenated by the caller).
-  explicit Run(std::string drume_dir);
+  // `drume_dir` (the description root and the folder's name, concatenated by the caller) through
+  // `files`, or from disk when it is null; `files` must outlive the run.
+  explicit Run(std::string drume_dir, const dsl::FileReader* files = nullptr);
 
   codegen::GeneratorRegistry& generators() { return generators_; }
   dsl::expr::RootExpr& root() { return root_; }
   const std::string& drume_dir() const { return drume_dir_; }
+  const dsl::FileReader& files() const { return *files_; }
 
   // Reads the whole description folder, then renders every registered generator's files under
   // out_dir; returns the sorted absolute paths written.
@@ -28,6 +43,7 @@ class Run {
 
  private:
   std::string drume_dir_;
+  const dsl::FileReader* files_;
   dsl::expr::RootExpr root_;
   dsl::DslContext dsl_;
   codegen::GeneratorRegistry generators_;

@@ -2,6 +2,7 @@
 
 #include "dsl/expr/dup.h"
 #include "dsl/expr/quote.h"
+#include "dsl/engine/error.h"
 
 namespace vantor::dsl::expr {
 
@@ -19,10 +20,22 @@ bool SchemaExpr::IsCompatible(const Value& value) const {
 }
 
 void SchemaExpr::Finalize() {
-  if (finalizing_ || attribute_ == nullptr) return;
+  // The empty schema has nothing to finalize, and a flag set on it would be a write that
+  // concurrent runs race on.
+  if (this == Empty() || finalizing_ || attribute_ == nullptr) return;
   finalizing_ = true;
   attribute_->Finalize();
   finalizing_ = false;
+}
+
+void SchemaExpr::SetAttribute(AttributeExpr* attribute) {
+  if (this == Empty()) throw Fault("the empty schema cannot be given an attribute");
+  attribute_ = attribute;
+}
+
+void SchemaExpr::Rename(const std::string& name) {
+  if (this == Empty()) throw Fault("the empty schema cannot be renamed to " + name);
+  SchemaName = name;
 }
 
 CustomType* SchemaExpr::Dup(Arena& arena, AttributeExpr* attribute) {

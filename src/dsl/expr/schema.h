@@ -25,10 +25,11 @@ class SchemaExpr : public CustomType {
   // Finalizes the attribute (a user type it names); re-entry through a cycle does nothing.
   void Finalize() override;
   AttributeExpr* Attribute() const override { return attribute_; }
-  void SetAttribute(AttributeExpr* attribute) override { attribute_ = attribute; }
+  // The empty schema is shared by every run, and so never changes: both are faults on it.
+  void SetAttribute(AttributeExpr* attribute) override;
   CustomType* Dup(Arena& arena, AttributeExpr* attribute) override;
   std::string ID() const override { return SchemaName; }
-  void Rename(const std::string& name) override { SchemaName = name; }
+  void Rename(const std::string& name) override;
 
  private:
   AttributeExpr* attribute_;
@@ -36,6 +37,8 @@ class SchemaExpr : public CustomType {
 };
 
 // The one empty schema that stands for "no type" (payloads, results, bodies); compared by identity.
+// It is shared by every run of the process, concurrent ones included, so nothing writes to it:
+// finalizing it does nothing, renaming it or replacing its attribute is a Fault.
 SchemaExpr* Empty();
 inline bool IsEmpty(const dsl::DataType* type) { return type == Empty(); }
 

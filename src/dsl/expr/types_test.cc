@@ -139,6 +139,12 @@ TEST(TypesTest, UserTypeCopiesKeepEmptyAndShareViews) {
   Builder b;
   EXPECT_EQ(Empty()->Dup(b.arena, b.Att(String())), Empty());
   EXPECT_EQ(Empty()->Attribute()->Description, "Empty represents empty values");
+  // Shared by every run, so nothing may write to it.
+  Empty()->Finalize();
+  EXPECT_THROW(Empty()->Rename("Other"), Fault);
+  EXPECT_THROW(Empty()->SetAttribute(b.Att(String())), Fault);
+  EXPECT_EQ(Empty()->Name(), "Empty");
+  EXPECT_TRUE(AsObject(Empty())->empty());
 
   SchemaExpr* user = b.Schema("user", b.Obj({}));
   auto* result = b.arena.New<ResultSchemaExpr>(&b.arena, user, "application/vnd.user");

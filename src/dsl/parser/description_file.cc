@@ -1,18 +1,11 @@
 #include "dsl/parser/description_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "dsl/engine/error.h"
 
 namespace vantor::dsl::parser {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Extension(const std::string& name) {
   size_t dot = name.rfind('.');
@@ -21,17 +14,9 @@ std::string Extension(const std::string& name) {
 
 bool IsReadable(const std::string& ext) { return ext == "yaml" || ext == "yml" || ext == "json"; }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("cannot read description file \"" + path + "\": " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Reads and parses the file that locating base in folder found ("" when none).
-DescriptionFile ParseFound(const std::string& folder, const std::string& base,
-                           const std::string& path) {
+DescriptionFile ParseFound(const FileReader& files, const std::string& folder,
+                           const std::string& base, const std::string& path) {
   if (path.empty()) {
     throw Error("description file \"" + base + "\" not found in folder \"" + folder + "\"");
   }
@@ -39,7 +24,16 @@ DescriptionFile ParseFound(const std::string& folder, const std::string& base,
     throw Error("description file \"" + path + "\": the " + Extension(path) +
                 " format is not supported; write description files in YAML");
   }
-  std::string text = ReadAll(path);
+  std::optional<std::string> read;
+  try {
+    read = files.Read(path);
+  } catch (const Error& e) {
+    throw Error("cannot read description file \"" + path + "\": " + e.what());
+  }
+  if (!read) {
+    throw Error("description file \"" + base + "\" not found in folder \"" + folder + "\"");
+  }
+  const std::string& text = *read;
   try {
     return DescriptionFile{path, YAML::Load(text)};
   } catch (const YAML::Exception& e) {
@@ -51,11 +45,11 @@ DescriptionFile ParseFound(const std::string& folder, const std::string& base,
 
 }  // namespace
 
-std::string FindDescriptionFile(const std::string& folder, const std::string& base) {
+std::string FindDescriptionFile(const FileReader& files, const std::string& folder,
+                                const std::string& base) {
   for (const char* ext : kDescriptionExtensions) {
     std::string path = folder + "/" + base + "." + ext;
-    std::error_code ec;
-    if (fs::is_regular_file(path, ec)) return path;
+    if (files.IsFile(path)) return path;
   }
   return "";
 }
@@ -71,26 +65,19 @@ bool IsDescriptionFileName(const std::string& entry_name) {
                      [&](const char* e) { return ext == e; });
 }
 
-DescriptionFile ReadDescriptionFile(const std::string& folder, const std::string& base) {
-  return ParseFound(folder, base, FindDescriptionFile(folder, base));
+DescriptionFile ReadDescriptionFile(const FileReader& files, const std::string& folder,
+                                    const std::string& base) {
+  return ParseFound(files, folder, base, FindDescriptionFile(files, folder, base));
 }
 
-std::vector<FolderEntry> ListFolder(const std::string& folder) {
+std::vector<FolderEntry> ListFolder(const FileReader& files, const std::string& folder) {
   std::vector<FolderEntry> entries;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (name.empty() || name[0] == '.') continue;
-    std::error_code type_ec;
-    bool is_folder = it->is_directory(type_ec);
-    if (is_folder || IsDescriptionFileName(name)) {
-      entries.push_back({name, is_folder, it->is_regular_file(type_ec)});
+  for (const FileReader::Entry& e : files.List(folder)) {
+    if (e.name.empty() || e.name[0] == '.') continue;
+    if (e.is_folder || IsDescriptionFileName(e.name)) {
+      entries.push_back({e.name, e.is_folder, e.is_file});
     }
   }
-  if (ec) throw Error("cannot list folder \"" + folder + "\": " + ec.message());
-  std::sort(entries.begin(), entries.end(),
-            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   return entries;
 }
 
@@ -98,7 +85,7 @@ std::string DescriptionReader::Find(const std::string& folder, const std::string
   // The cached listing answers without a file-system call per extension. A base that the listing
   // cannot hold (empty, hidden or with a path in it) is looked up on disk.
   if (base.empty() || base[0] == '.' || base.find('/') != std::string::npos) {
-    return FindDescriptionFile(folder, base);
+    return FindDescriptionFile(files_, folder, base);
   }
   const std::vector<FolderEntry>* entries = nullptr;
   try {
@@ -116,14 +103,16 @@ std::string DescriptionReader::Find(const std::string& folder, const std::string
 }
 
 const DescriptionFile& DescriptionReader::Read(const std::string& folder, const std::string& base) {
-  auto& slot = files_[folder + "/" + base];
-  if (!slot) slot = std::make_unique<DescriptionFile>(ParseFound(folder, base, Find(folder, base)));
+  auto& slot = parsed_[folder + "/" + base];
+  if (!slot) {
+    slot = std::make_unique<DescriptionFile>(ParseFound(files_, folder, base, Find(folder, base)));
+  }
   return *slot;
 }
 
 const std::vector<FolderEntry>& DescriptionReader::List(const std::string& folder) {
   auto it = folders_.find(folder);
-  if (it == folders_.end()) it = folders_.emplace(folder, ListFolder(folder)).first;
+  if (it == folders_.end()) it = folders_.emplace(folder, ListFolder(files_, folder)).first;
   return it->second;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Description files on disk: locating a file by folder and base name, reading it as YAML (JSON is
+// Description files: locating a file by folder and base name, reading it as YAML (JSON is
 // read by the same parser), listing folders, and a per-run cache so a file or folder that several
 // schemas refer to is read once. Every failure is a vantor::Error naming the file or folder.
 #include <map>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dsl/engine/file_reader.h"
 #include "dsl/parser/doc_node.h"
 
 namespace vantor::dsl::parser {
@@ -16,7 +17,8 @@ inline constexpr const char* kDescriptionExtensions[] = {
     "json", "toml", "yaml", "yml", "properties", "props", "prop", "hcl"};
 
 // The first existing file folder + "/" + base + "." + extension, or "" when there is none.
-std::string FindDescriptionFile(const std::string& folder, const std::string& base);
+std::string FindDescriptionFile(const FileReader& files, const std::string& folder,
+                                const std::string& base);
 
 // The part of an entry name before its first ".".
 std::string BaseName(const std::string& entry_name);
@@ -36,7 +38,8 @@ struct DescriptionFile {
 
 // Locates and parses a file. Errors: not found, format not supported, unreadable, not YAML (with
 // the line and column).
-DescriptionFile ReadDescriptionFile(const std::string& folder, const std::string& base);
+DescriptionFile ReadDescriptionFile(const FileReader& files, const std::string& folder,
+                                    const std::string& base);
 
 struct FolderEntry {
   std::string name;
@@ -47,18 +50,21 @@ struct FolderEntry {
 // Entries in ascending name order. Names beginning with "." (.gitkeep, .DS_Store) are left out,
 // and so are files whose extension is not a description format (a README.md): neither is a
 // description. Error when the folder cannot be listed.
-std::vector<FolderEntry> ListFolder(const std::string& folder);
+std::vector<FolderEntry> ListFolder(const FileReader& files, const std::string& folder);
 
 // Files and listings of one run, read once each; files are located through the listings.
 class DescriptionReader {
  public:
+  explicit DescriptionReader(const FileReader& files) : files_(files) {}
+  const FileReader& files() const { return files_; }
   const DescriptionFile& Read(const std::string& folder, const std::string& base);
   const std::vector<FolderEntry>& List(const std::string& folder);
 
  private:
   std::string Find(const std::string& folder, const std::string& base);
 
-  std::map<std::string, std::unique_ptr<DescriptionFile>> files_;  // by folder + "/" + base
+  const FileReader& files_;
+  std::map<std::string, std::unique_ptr<DescriptionFile>> parsed_;  // by folder + "/" + base
   std::map<std::string, std::vector<FolderEntry>> folders_;
 };
 

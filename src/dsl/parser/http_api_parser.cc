@@ -49,8 +49,8 @@ int StatusCode(const DocNode& code) {
 
 class HttpApiReader {
  public:
-  HttpApiReader(expr::RootExpr* root, const std::string& drume_dir)
-      : ctx_{root, &reader_, drume_dir + "/attributes"}, folder_(drume_dir + "/api/http") {}
+  HttpApiReader(expr::RootExpr* root, const std::string& drume_dir, const FileReader& files)
+      : reader_(files), ctx_{root, &reader_, drume_dir + "/attributes"}, folder_(drume_dir + "/api/http") {}
 
   void Run() {
     for (const FolderEntry& e : reader_.List(folder_)) {
@@ -148,7 +148,7 @@ class HttpApiReader {
 
 }  // namespace
 
-void HttpApiParser::Parse() { HttpApiReader(root_, drume_dir_).Run(); }
+void HttpApiParser::Parse() { HttpApiReader(root_, drume_dir_, files_).Run(); }
 
 expr::RouteExpr* ExtractRouteExprFromRouteMetadata(Arena& arena, const DocNode& route) {
   static const char* const kMethods[][2] = {

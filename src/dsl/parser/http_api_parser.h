@@ -8,13 +8,13 @@
 #include "dsl/expr/http.h"
 #include "dsl/expr/root.h"
 #include "dsl/parser/doc_node.h"
+#include "dsl/parser/folder_parser.h"
 
 namespace vantor::dsl::parser {
 
-class HttpApiParser : public dsl::Parser {
+class HttpApiParser : public FolderParser {
  public:
-  HttpApiParser(expr::RootExpr* root, std::string drume_dir)
-      : root_(root), drume_dir_(std::move(drume_dir)) {}
+  using FolderParser::FolderParser;
   // Errors: "解析httpApi错误，无效的service:%s", "duplicate wildcard \"%s\" in service base paths",
   // "每个endpoint必须有一个method属性", "解析httpApi错误，无效的method:%s",
   // "endpoint的body每个attribute必须有一个name属性", "每个endpoint必须有一个route属性", attribute
@@ -22,9 +22,6 @@ class HttpApiParser : public dsl::Parser {
   // reading errors.
   void Parse() override;
 
- private:
-  expr::RootExpr* root_;
-  std::string drume_dir_;
 };
 
 // The route of a route map: the last of get, head, post, put, delete, options, trace, connect and

@@ -41,7 +41,7 @@ expr::ProjectExpr* Decode(Arena& arena, const DocNode& meta) {
 void ProjectParser::Parse() {
   DescriptionFile file;
   try {
-    file = ReadDescriptionFile(drume_dir_, "project");
+    file = ReadDescriptionFile(files_, drume_dir_, "project");
   } catch (const Error& e) {
     throw Error(std::string("Fatal error config filefuns: ") + e.what() + " \n");
   }

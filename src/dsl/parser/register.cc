@@ -9,11 +9,12 @@
 
 namespace vantor::dsl::parser {
 
-void RegisterParsers(dsl::DslContext& ctx, expr::RootExpr* root, const std::string& drume_dir) {
-  ctx.RegisterParser(std::make_unique<ProjectParser>(root, drume_dir));
-  ctx.RegisterParser(std::make_unique<SchemaParser>(root, drume_dir));
-  ctx.RegisterParser(std::make_unique<ServiceParser>(root, drume_dir));
-  ctx.RegisterParser(std::make_unique<HttpApiParser>(root, drume_dir));
+void RegisterParsers(dsl::DslContext& ctx, expr::RootExpr* root, const std::string& drume_dir,
+                     const FileReader& files) {
+  ctx.RegisterParser(std::make_unique<ProjectParser>(root, drume_dir, files));
+  ctx.RegisterParser(std::make_unique<SchemaParser>(root, drume_dir, files));
+  ctx.RegisterParser(std::make_unique<ServiceParser>(root, drume_dir, files));
+  ctx.RegisterParser(std::make_unique<HttpApiParser>(root, drume_dir, files));
 }
 
 }  // namespace vantor::dsl::parser

@@ -12,8 +12,8 @@ namespace {
 
 class SchemaReader {
  public:
-  SchemaReader(expr::RootExpr* root, const std::string& drume_dir)
-      : ctx_{root, &reader_, drume_dir + "/attributes"}, folder_(drume_dir + "/schemas") {}
+  SchemaReader(expr::RootExpr* root, const std::string& drume_dir, const FileReader& files)
+      : reader_(files), ctx_{root, &reader_, drume_dir + "/attributes"}, folder_(drume_dir + "/schemas") {}
 
   void Run() {
     for (const FolderEntry& e : reader_.List(folder_)) {
@@ -63,6 +63,6 @@ class SchemaReader {
 
 }  // namespace
 
-void SchemaParser::Parse() { SchemaReader(root_, drume_dir_).Run(); }
+void SchemaParser::Parse() { SchemaReader(root_, drume_dir_, files_).Run(); }
 
 }  // namespace vantor::dsl::parser

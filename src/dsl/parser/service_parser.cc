@@ -1,6 +1,5 @@
 #include "dsl/parser/service_parser.h"
 
-#include <filesystem>
 
 #include "dsl/engine/error.h"
 #include "dsl/parser/attribute_entry.h"
@@ -9,12 +8,11 @@
 namespace vantor::dsl::parser {
 namespace {
 
-namespace fs = std::filesystem;
 
 class ServiceReader {
  public:
-  ServiceReader(expr::RootExpr* root, const std::string& drume_dir)
-      : ctx_{root, &reader_, drume_dir + "/attributes"}, folder_(drume_dir + "/services") {}
+  ServiceReader(expr::RootExpr* root, const std::string& drume_dir, const FileReader& files)
+      : reader_(files), ctx_{root, &reader_, drume_dir + "/attributes"}, folder_(drume_dir + "/services") {}
 
   void Run() {
     for (const FolderEntry& e : reader_.List(folder_)) {
@@ -25,14 +23,13 @@ class ServiceReader {
  private:
   void ReadService(const std::string& folder) {
     auto* service = ctx_.root->arena().New<expr::ServiceExpr>(ctx_.root);
-    std::error_code ec;
-    if (fs::is_regular_file(folder + "/service.yaml", ec)) {
+    if (reader_.files().IsFile(folder + "/service.yaml")) {
       DocNode meta = reader_.Read(folder, "service").Metadata();
       service->Name = meta.Get("name").ScalarText().value_or("");
       service->Description = meta.Get("description").ScalarText().value_or("");
     }
     std::string methods = folder + "/methods";
-    if (!fs::is_directory(methods, ec)) return;
+    if (!reader_.files().IsFolder(methods)) return;
     for (const FolderEntry& e : reader_.List(methods)) {
       if (e.is_folder) continue;
       service->Methods.push_back(ReadMethod(service, reader_.Read(methods, BaseName(e.name))));
@@ -80,6 +77,6 @@ class ServiceReader {
 
 }  // namespace
 
-void ServiceParser::Parse() { ServiceReader(root_, drume_dir_).Run(); }
+void ServiceParser::Parse() { ServiceReader(root_, drume_dir_, files_).Run(); }
 
 }  // namespace vantor::dsl::parser

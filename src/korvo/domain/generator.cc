@@ -2,17 +2,10 @@
 
 #include "dsl/engine/error.h"
 #include "dsl/expr/root.h"
-#include "korvo/domain/beego/model.h"
-#include "korvo/domain/beego/repository.h"
-#include "korvo/domain/beego/repository_factory.h"
 #include "korvo/domain/common/domain_service.h"
 #include "korvo/domain/common/entity.h"
 #include "korvo/domain/common/factory_function.h"
 #include "korvo/domain/common/value_object.h"
-#include "korvo/domain/pg/domain_service.h"
-#include "korvo/domain/pg/model.h"
-#include "korvo/domain/pg/repository.h"
-#include "korvo/domain/pg/repository_factory.h"
 #include "korvo/project/common/factory.h"
 
 namespace vantor::korvo::domain {
@@ -49,17 +42,22 @@ std::string TrimSlashes(std::string path) {
 
 }  // namespace
 
-Generator::Generator(const run::Options& options, Settings settings, std::string out_dir)
+Generator::Generator(const run::Options& options, Settings settings,
+                     const run::GenContext& context)
     : modelName_(run::OptString(options, "modelName")),
       modelType_(run::OptString(options, "modelType")),
       parentPath_(TrimSlashes(run::OptString(options, "parentPath"))),
       persistenceFramework_(run::OptString(options, "persistenceFramework")),
       settings_(std::move(settings)),
-      out_dir_(std::move(out_dir)) {}
+      out_dir_(context.out_dir),
+      files_(context.files),
+      persistence_(NewPersistence(persistenceFramework_, settings_)) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
   std::vector<codegen::File> files;
-  auto append = [&](std::optional<codegen::File> file) {
+  auto append = [&](const std::string& path, const codegen::SectionTemplate& header,
+                    common::FactoryFunction function) {
+    auto file = common::FactoryFunctionFile(files_, out_dir_, path, header, std::move(function));
     if (file) files.push_back(std::move(*file));
   };
   for (dsl::Root* r : roots) {
@@ -67,10 +65,6 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     if (root == nullptr) continue;
     expr::ProjectExpr empty_project;
     const expr::ProjectExpr& project = root->Project ? *root->Project : empty_project;
-    project::common::RepositoryFactoryData repository_factory_file;
-    repository_factory_file.LoadFrom(project);
-    const codegen::SectionTemplate repository_factory_header =
-        project::common::RepositoryFactoryHeader(repository_factory_file);
 
     if (modelType_ == "entity") {
       const expr::SchemaExpr& schema = FindSchema(*root, modelName_);
@@ -78,28 +72,14 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
       common::EntityData entity;
       entity.LoadFrom(schema, root->arena());
       files.push_back(common::EntityFile(entity, parentPath_, settings_));
-      if (persistenceFramework_ == "beego") {
-        beego::ModelData model;
-        model.LoadFrom(schema, project, parentPath_, root->arena());
-        files.push_back(beego::ModelFile(model));
-        beego::RepositoryData repository;
-        repository.LoadFrom(schema, project, parentPath_);
-        files.push_back(beego::RepositoryFile(repository, settings_));
-        beego::RepositoryFactoryData factory;
-        factory.LoadFrom(schema, project, parentPath_);
-        append(common::FactoryFunctionFile(out_dir_, project::common::kRepositoryFactoryPath, repository_factory_header,
-                                           beego::RepositoryFactoryFunc(factory, settings_)));
-      } else if (persistenceFramework_ == "pg") {
-        pg::ModelData model;
-        model.LoadFrom(schema, project, parentPath_, root->arena());
-        files.push_back(pg::ModelFile(model));
-        pg::RepositoryData repository;
-        repository.LoadFrom(schema, project, parentPath_);
-        files.push_back(pg::RepositoryFile(repository, settings_));
-        pg::RepositoryFactoryData factory;
-        factory.LoadFrom(schema, project, parentPath_);
-        append(common::FactoryFunctionFile(out_dir_, project::common::kRepositoryFactoryPath, repository_factory_header,
-                                           pg::RepositoryFactoryFunc(factory, settings_)));
+      if (persistence_) {
+        const EntitySource source{schema, project, parentPath_, root->arena()};
+        for (codegen::File& f : persistence_->EntityFiles(source)) files.push_back(std::move(f));
+        project::common::RepositoryFactoryData factory_file;
+        factory_file.LoadFrom(project);
+        append(project::common::kRepositoryFactoryPath,
+               project::common::RepositoryFactoryHeader(factory_file),
+               persistence_->RepositoryFactory(source));
       }
     } else if (modelType_ == "valueObject") {
       common::ValueObjectData value_object;
@@ -109,18 +89,14 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
       common::DomainServiceData service;
       service.LoadFrom(modelName_, parentPath_);
       files.push_back(common::DomainServiceFile(service));
-      if (persistenceFramework_ == "pg") {
-        pg::DomainServiceData implementation;
-        implementation.LoadFrom(modelName_);
-        files.push_back(pg::DomainServiceFile(implementation, settings_));
+      if (auto parts = persistence_ ? persistence_->DomainService(modelName_, project, parentPath_)
+                                    : std::nullopt) {
+        files.push_back(std::move(parts->implementation));
         project::common::DomainServiceFactoryData factory_file;
         factory_file.LoadFrom(project);
-        pg::DomainServiceFactoryData factory;
-        factory.LoadFrom(modelName_, project, parentPath_);
-        append(common::FactoryFunctionFile(
-            out_dir_, project::common::kDomainServiceFactoryPath,
-            project::common::DomainServiceFactoryHeader(factory_file),
-            pg::DomainServiceFactoryFunc(factory, settings_)));
+        append(project::common::kDomainServiceFactoryPath,
+               project::common::DomainServiceFactoryHeader(factory_file),
+               std::move(parts->factory));
       }
     }
   }

@@ -1,11 +1,14 @@
 #pragma once
 // The domain model generator (`domain`): an entity, value object or domain service of the Go
 // service, with beego ORM or go-pg persistence and the factory functions that create them.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "codegen/generator.h"
 #include "korvo/settings.h"
+#include "korvo/domain/persistence.h"
+#include "run/command.h"
 #include "run/options.h"
 
 namespace vantor::korvo::domain {
@@ -13,9 +16,9 @@ namespace vantor::korvo::domain {
 class Generator : public codegen::Generator {
  public:
   // Reads the option keys modelName, modelType, parentPath and persistenceFramework; an absent
-  // key leaves its field empty. `out_dir` is where the files go: factory functions are appended
-  // only to factory files there that do not declare them yet.
-  Generator(const run::Options& options, Settings settings, std::string out_dir);
+  // key leaves its field empty. The context's out_dir is where the files go: factory functions
+  // are appended only to factory files there that do not declare them yet.
+  Generator(const run::Options& options, Settings settings, const run::GenContext& context);
 
   // Throws Error when an entity or value object names no schema, and when an entity's schema
   // has no int64 "id" member, before any file is written.
@@ -29,6 +32,8 @@ class Generator : public codegen::Generator {
   std::string persistenceFramework_;
   Settings settings_;
   std::string out_dir_;
+  const dsl::FileReader& files_;
+  std::unique_ptr<Persistence> persistence_;  // null: no persistence files
 };
 
 }  // namespace vantor::korvo::domain

@@ -1,3 +1,4 @@
+// Follows Go's go/ast; see LICENSE in this folder for its BSD license.
 #include "codegen/golang/format/ast.h"
 
 namespace vantor::codegen::golang::format {
@@ -254,6 +255,28 @@ void Inspect(Node* n, const std::function<bool(Node*)>& visit) {
     case NodeKind::kFieldList:
       for (Field* f : static_cast<FieldList*>(n)->list) Inspect(f, visit);
       break;
+  }
+}
+
+bool IsTypeElem(const Node* x) {
+  switch (x->kind) {
+    case NodeKind::kArrayType:
+    case NodeKind::kStructType:
+    case NodeKind::kFuncType:
+    case NodeKind::kInterfaceType:
+    case NodeKind::kMapType:
+    case NodeKind::kChanType:
+      return true;
+    case NodeKind::kUnaryExpr:
+      return static_cast<const UnaryExpr*>(x)->op == Tok::kTilde;
+    case NodeKind::kBinaryExpr: {
+      auto* b = static_cast<const BinaryExpr*>(x);
+      return IsTypeElem(b->x) || IsTypeElem(b->y);
+    }
+    case NodeKind::kParenExpr:
+      return IsTypeElem(static_cast<const ParenExpr*>(x)->x);
+    default:
+      return false;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Syntax tree of a Go source file. Nodes keep the byte offsets of their tokens (-1 when absent):
 // the printer decides line breaks from the source lines, as gofmt does.
+// Follows Go's go/ast; see LICENSE in this folder for its BSD license.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -381,7 +382,8 @@ struct File {
     constexpr size_t kAlign = alignof(std::max_align_t);
     size_t size = (sizeof(T) + kAlign - 1) / kAlign * kAlign;
     if (blocks_.empty() || used_ + size > kBlockSize) {
-      blocks_.push_back(std::make_unique<std::max_align_t[]>(kBlockSize / sizeof(std::max_align_t)));
+      blocks_.push_back(
+          std::make_unique<std::max_align_t[]>(kBlockSize / sizeof(std::max_align_t)));
       used_ = 0;
     }
     T* node = new (reinterpret_cast<char*>(blocks_.back().get()) + used_) T();
@@ -409,5 +411,10 @@ namespace vantor::codegen::golang::format {
 // Visits `n` and, while `visit` returns true for a node, that node's children in source order.
 // Comments are not visited.
 void Inspect(Node* n, const std::function<bool(Node*)>& visit);
+
+// Reports whether `x` can only be a type element (a type literal, a ~T term, or a union or
+// parenthesis holding one), never a value expression. The parser uses it to tell a type
+// parameter list from an array length, the printer to decide when [P *C,] needs its comma.
+bool IsTypeElem(const Node* x);
 
 }  // namespace vantor::codegen::golang::format

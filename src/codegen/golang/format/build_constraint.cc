@@ -1,3 +1,4 @@
+// Follows Go's go/build/constraint; see LICENSE in this folder for its BSD license.
 #include "codegen/golang/format/build_constraint.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 // Build constraint lines ("//go:build expr" and "// +build tags"): recognising them, and
 // rewriting them the way gofmt does: one "//go:build" line in canonical form, followed (when the
 // file had "// +build" lines) by "// +build" lines computed from it.
+// Follows Go's go/build/constraint; see LICENSE in this folder for its BSD license.
 #include <optional>
 #include <string>
 #include <string_view>

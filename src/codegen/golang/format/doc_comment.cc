@@ -1,3 +1,4 @@
+// Follows Go's go/doc/comment; see LICENSE in this folder for its BSD license.
 #include "codegen/golang/format/doc_comment.h"
 
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
 // Rewrites doc comments into their canonical form: "// " before each line, code blocks
 // indented by a tab and set off by blank lines, list markers and headings normalised.
+// Follows Go's go/doc/comment; see LICENSE in this folder for its BSD license.
 #include <optional>
 #include <string>
 #include <vector>

@@ -114,66 +114,89 @@ TEST_F(GofmtOracle, FixturesWithoutIndentationComeOutAsGofmtPrintsThem) {
 }
 
 
-// One small file per layout rule; each must print exactly as gofmt prints it.
+// One small file per layout rule; each must print exactly as gofmt prints it. The comment above
+// a row names the code of its rule, whose comment names the row in turn.
 struct LayoutCase {
   const char* rule;
   const char* source;
 };
 
 const LayoutCase kLayoutCases[] = {
+    // Coded in Cutoff and BinaryExprLayout, printer_nodes.cc.
     {"binary spacing follows precedence",
      "package p\nvar a, b, c, d, e int\nvar x = a * b + c\nvar y = a+b*c-d/e\nvar z = (a + b) * c\n"
      "var w = f(a * b, c + d)\nvar v = s[i + 1]\nvar u = a << 2 | b\nvar t = -a * ^b\n"
      "var q = a == b && c != d || e < 1\n"},
+    // Coded in FieldListLayout, printer_nodes.cc; cells aligned by tabwriter.cc.
     {"struct fields, tags and comments align in columns",
      "package p\ntype T struct {\nA int `json:\"a\"` // a\nLongName string // long\n\n"
      "Other []byte\nX, Y float64 `xy:\"\"`\nEmbedded\n*Ptr\n}\n"},
+    // Coded in ExprList (kSmallEntrySize, kRatioLimit), printer_nodes.cc.
     {"key-value columns in multi-line composite literals",
      "package p\nvar m = map[string]int{\n\"a\": 1,\n\"bbbbbb\": 2,\n"
      "\"a-much-much-longer-key-that-breaks-the-column-of-values-here\": 3,\n\"c\": 4,\n}\n"},
+    // Coded at the end of ExprList, printer_nodes.cc.
     {"closing brace on its own line gets a trailing comma",
      "package p\nvar s = []int{1, 2,\n3}\nvar t = []string{\n\"x\"}\nvar u = f(1,\n2)\n"},
+    // Coded in GenDeclLayout and ValueSpecLayout, printer_nodes.cc.
     {"const and var blocks align names, types, values and comments",
      "package p\nconst (\nA = iota // first\nBB // second\nCCC int = 7\n)\nvar (\nx int\n"
      "yy = \"s\" // c\nzzz, w float64 = 1, 2\n)\n"},
+    // Coded in Linebreak, StmtList and DeclList, printer_nodes.cc.
     {"blank lines collapse and vanish at block edges",
      "package p\n\n\n\nfunc f() {\n\n\nx := 1\n\n\n\ny := 2\n_ = x + y\n\n}\n\n\n"
      "func g() {}\n"},
+    // Coded in IntersperseComments and WriteCommentPrefix, printer.cc.
     {"comments keep their places",
      "package p\n// Doc.\nfunc f(a int /* a */, b int) { // trailing\n"
      "// leading\nx := []int{\n1, // one\n2,\n// before close\n}\n_ = x /* after */\n}\n"},
+    // Coded in FuncBody and BodySize, printer_nodes.cc.
     {"short function bodies stay on one line",
      "package p\nfunc f() int { return 1 }\nvar g = func(x int) int { return x * 2 }\n"
      "func h() { a(); b() }\nfunc (r *R) Name() string { return r.name }\n"},
+    // Coded in SelectorExprLayout, printer_nodes.cc.
     {"method chains broken before a selector are indented",
      "package p\nvar q = db.Model(x).\nWhere(\"id = ?\", 1).\nOrder(\"name\").\nSelect()\n"},
+    // Coded in the labeled statement case of Printer::Stmt, printer_nodes.cc.
     {"labels are outdented",
      "package p\nfunc f() {\nouter:\nfor {\nfor {\nbreak outer\n}\n}\ngoto end\nend:\n}\n"},
+    // Coded in NormalizedNumber, printer_nodes.cc.
     {"number literals are normalised",
      "package p\nconst (\na = 0X1F\nb = 1E5\nc = 0B101\nd = 0O17\ne = 0x1P-2\nf = 0_1i\n)\n"},
+    // Coded in the slice case of Printer::Expr1, printer_nodes.cc.
     {"slice expressions with binaries get blanks around colons",
      "package p\nvar a = s[i+1 : j]\nvar b = s[:n-1]\nvar c = s[lo:hi:max]\nvar d = f(s[i+1 : j])\n"},
+    // Coded in Parameters, printer_nodes.cc.
     {"parameter lists broken across lines",
      "package p\nfunc f(\na int,\nb string) (int,\nerror) {\nreturn 0, nil\n}\n"},
+    // Coded in Parameters and CombinesWithName, printer_nodes.cc; ExtractName, parser.cc.
     {"generic declarations",
      "package p\ntype S[T any, U comparable] struct{ t T; u U }\ntype P[T *C,] struct{}\n"
      "func F[T ~int | ~string](x T) T { return x }\nvar v = F[int](1)\n"
      "type I interface {\n~int | ~int64\nM() T\n}\n"},
+    // Coded in StripParens and ControlClause, printer_nodes.cc.
     {"redundant parentheses in control clauses go",
      "package p\nfunc f() {\nif (x) {\n}\nfor (i < n) {\n}\nswitch (v) {\n}\n"
      "if (T{}) == x {\n}\n}\n"},
+    // Coded in FormatDocComment, doc_comment.cc, called by IntersperseComments, printer.cc.
     {"doc comments are rewritten",
      "package p\n\n// F does things:\n//   code here\n// Items:\n//   - one\n//   - two\nfunc F() {}\n"},
+    // Coded in FixGoBuildLines, printer.cc; CanonicalBuildLines, build_constraint.cc.
     {"build constraints gain a canonical //go:build line",
      "// Copyright x\n\n// +build linux,amd64 darwin\n// +build !windows\n\npackage p\n"},
+    // Coded in FixGoBuildLines, printer.cc; CanonicalBuildLines, build_constraint.cc.
     {"// +build lines are recomputed from //go:build",
      "//go:build (linux && amd64) || !(darwin || windows)\n// +build old\n\npackage p\n"},
+    // Coded in RewriteImports, imports.cc.
     {"comments around the imports stay while the imports are sorted",
      "package p\n\nimport (\n\t// leading\n\n\t\"os\"\n\t/* doc */ \"fmt\" // line\n\t// trailing\n)\n"},
+    // Coded in PullUpImportBlockEnds, finalize.cc; WriteCommentPrefix, printer.cc.
     {"a trailing comment in the first column stays indented inside the import block",
      "package p\nimport (\n\"os\"\n\"fmt\"\n// \"example.com/x\"\n)\nvar _ = fmt.Sprint(os.Args)\n"},
+    // Coded in PullUpImportBlockEnds, finalize.cc.
     {"blank lines and comments before an import block's end are pulled up",
      "package p\nimport (\n\t\"os\"\n\n\n// one\n\n// two\n\n)\nvar _ = os.Args\n"},
+    // Coded in RewriteImports, imports.cc.
     {"import blocks are sorted by blank-line separated runs",
      "package p\nimport (\n\"os\"\n\"fmt\"\n\n\"io\"\n\"bytes\"\n)\n"},
 };

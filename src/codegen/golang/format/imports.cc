@@ -1,3 +1,4 @@
+// Import sorting follows Go's go/ast (SortImports); see LICENSE in this folder for its BSD license.
 #include "codegen/golang/format/imports.h"
 
 #include <algorithm>

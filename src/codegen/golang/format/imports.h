@@ -1,6 +1,7 @@
 #pragma once
 // Import handling on parsed source: drops imports the file does not use, sorts each block of
 // imports and separates standard-library imports from the others.
+// Import sorting follows Go's go/ast (SortImports); see LICENSE in this folder for its BSD license.
 #include <optional>
 #include <string>
 #include <string_view>

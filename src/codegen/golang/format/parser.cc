@@ -1,3 +1,4 @@
+// Follows Go's go/parser; see LICENSE in this folder for its BSD license.
 #include "codegen/golang/format/parser.h"
 
 #include <algorithm>
@@ -30,10 +31,8 @@ class Parser {
   int Line(int offset) const { return file_->lines->Line(offset); }
 
   void Next0() {
-    do {
-      tok_ = scanner_.Scan();
-      if (!errors_->empty()) throw Abort{};
-    } while (false);
+    tok_ = scanner_.Scan();
+    if (!errors_->empty()) throw Abort{};
   }
 
   // Reads one comment group: comments that follow each other with at most `n` line breaks.
@@ -318,8 +317,8 @@ class Parser {
       tag = NewLit();
     }
     ExpectSemi();
-    Field* f = New<Field>(names.empty() ? type->pos : names.front()->pos,
-                          tag ? tag->end : type->end);
+    Field* f =
+        New<Field>(names.empty() ? type->pos : names.front()->pos, tag ? tag->end : type->end);
     f->doc = doc;
     f->names = std::move(names);
     f->type = type;
@@ -479,8 +478,9 @@ class Parser {
     std::vector<Field*> params;
     if (list.empty()) return params;
     if (named == 0) {
-      if (tparams) Error(list.front().name ? list.front().name->pos : list.front().type->pos,
-                         "all type parameters must be named");
+      if (tparams)
+        Error(list.front().name ? list.front().name->pos : list.front().type->pos,
+              "all type parameters must be named");
       for (ParamEntry& par : list) {
         if (par.name != nullptr) {
           par.type = par.name;
@@ -1195,8 +1195,8 @@ class Parser {
     if (auto* p = As<ParenExpr>(x)) {
       Error(p->pos, "expression in " + std::string(what) + " must not be parenthesized");
     }
-    if (As<CallExpr>(x) == nullptr) Error(x->pos, "expression in " + std::string(what) +
-                                                      " must be function call");
+    if (As<CallExpr>(x) == nullptr)
+      Error(x->pos, "expression in " + std::string(what) + " must be function call");
     return x;
   }
 
@@ -1644,28 +1644,6 @@ class Parser {
     return {nullptr, nullptr};
   }
 
-  static bool IsTypeElem(Node* x) {
-    switch (x->kind) {
-      case NodeKind::kArrayType:
-      case NodeKind::kStructType:
-      case NodeKind::kFuncType:
-      case NodeKind::kInterfaceType:
-      case NodeKind::kMapType:
-      case NodeKind::kChanType:
-        return true;
-      case NodeKind::kUnaryExpr:
-        return static_cast<UnaryExpr*>(x)->op == Tok::kTilde;
-      case NodeKind::kBinaryExpr: {
-        auto* b = static_cast<BinaryExpr*>(x);
-        return IsTypeElem(b->x) || IsTypeElem(b->y);
-      }
-      case NodeKind::kParenExpr:
-        return IsTypeElem(static_cast<ParenExpr*>(x)->x);
-      default:
-        return false;
-    }
-  }
-
   Node* ParseTypeSpec(CommentGroup* doc) {
     Ident* name = ParseIdent();
     auto* spec = New<TypeSpec>(name->pos, -1);
@@ -1819,8 +1797,9 @@ ParseResult ParseFile(std::string_view source) {
   if (result.errors.empty()) {
     result.file = std::move(file);
   } else {
-    std::stable_sort(result.errors.begin(), result.errors.end(),
-                     [](const SyntaxError& a, const SyntaxError& b) { return a.offset < b.offset; });
+    std::stable_sort(
+        result.errors.begin(), result.errors.end(),
+        [](const SyntaxError& a, const SyntaxError& b) { return a.offset < b.offset; });
   }
   return result;
 }

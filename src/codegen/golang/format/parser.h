@@ -2,6 +2,7 @@
 // Go parser: builds the syntax tree of a whole source file, with its comments attached the way
 // Go tooling attaches them (doc comments before declarations, fields and specs; line comments
 // after them).
+// Follows Go's go/parser; see LICENSE in this folder for its BSD license.
 #include <memory>
 #include <string>
 #include <string_view>

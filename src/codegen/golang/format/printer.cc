@@ -1,3 +1,6 @@
+// Printer machinery: buffers white space, interleaves comments by source position and writes the
+// raw output that tabwriter.cc aligns. The layout of each construct is in printer_nodes.cc.
+// Layout rules follow Go's go/printer; see LICENSE in this folder for its BSD license.
 #include "codegen/golang/format/printer.h"
 
 #include <algorithm>
@@ -12,6 +15,7 @@ namespace vantor::codegen::golang::format {
 namespace internal {
 namespace {
 
+// Caps a run of line breaks: runs of blank lines collapse into one.
 int Nlimit(int n) { return n > kMaxNewlines ? kMaxNewlines : n; }
 
 // Reports whether printing `next` right after `prev` would glue them into another token.
@@ -41,6 +45,8 @@ bool IsBlankText(std::string_view s) {
   return true;
 }
 
+// Trailing white space of a comment line goes, Unicode white space included: U+0085 and U+00A0
+// are the bytes C2 85 and C2 A0 in UTF-8.
 std::string_view TrimRightSpace(std::string_view s) {
   while (!s.empty()) {
     unsigned char c = s.back();
@@ -56,6 +62,8 @@ std::string_view TrimRightSpace(std::string_view s) {
   return s;
 }
 
+// The longest common prefix of white space and stars: the part of a comment line that is
+// indentation or decoration rather than text.
 std::string_view CommonPrefix(std::string_view a, std::string_view b) {
   size_t i = 0;
   while (i < a.size() && i < b.size() && a[i] == b[i] &&
@@ -65,12 +73,20 @@ std::string_view CommonPrefix(std::string_view a, std::string_view b) {
   return a.substr(0, i);
 }
 
-// Removes the indentation that the lines of a /*-style comment share, keeping a column of
-// stars aligned.
+constexpr size_t kOpenerSize = 2;  // "/*"
+// Text below a "/*" that has a line of its own keeps up to this many blanks (or one tab) of
+// indentation relative to the "/*".
+constexpr int kMaxKeptTextIndent = 3;
+
+// Removes the indentation that the lines of a /*-style comment share, so that they can be
+// re-indented with the code around them, keeping their layout relative to the "/*": a column of
+// stars stays aligned, and a lone "*/" lines up with the "/*".
 void StripCommonPrefix(std::vector<std::string>& lines) {
   if (lines.size() <= 1) return;
   std::string prefix;
   bool prefix_set = false;
+  // The prefix comes from the inner lines that hold text (blank ones are emptied); the first
+  // line starts with "/*" and has none. With no such line, the last one decides.
   if (lines.size() > 2) {
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
       if (IsBlankText(lines[i])) {
@@ -90,25 +106,31 @@ void StripCommonPrefix(std::vector<std::string>& lines) {
   }
   bool line_of_stars = false;
   if (size_t star = prefix.find('*'); star != std::string::npos) {
+    // A column of stars: strip what stands before the stars except one blank, so that they
+    // stay under the star of "/*".
     prefix = prefix.substr(0, star);
     if (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
     line_of_stars = true;
   } else {
     const std::string& first = lines[0];
-    if (IsBlankText(std::string_view(first).substr(2))) {
+    if (IsBlankText(std::string_view(first).substr(kOpenerSize))) {
+      // No text after "/*": text indented below it keeps some of that indentation.
       size_t i = prefix.size();
-      for (int n = 0; n < 3 && i > 0 && prefix[i - 1] == ' '; ++n) --i;
+      for (int n = 0; n < kMaxKeptTextIndent && i > 0 && prefix[i - 1] == ' '; ++n) --i;
       if (i == prefix.size() && i > 0 && prefix[i - 1] == '\t') --i;
       prefix = prefix.substr(0, i);
     } else {
+      // Text after "/*": the lines below are taken to align with it. Counting "/*" as two
+      // blanks (or as nothing when a tab follows it), the white space before that text is cut
+      // from the end of the prefix, so the lines keep lining up with the first one.
       std::string suffix(first.size(), '\0');
-      size_t n = 2;
+      size_t n = kOpenerSize;
       while (n < first.size() && static_cast<unsigned char>(first[n]) <= ' ') {
         suffix[n] = first[n];
         ++n;
       }
-      if (n > 2 && suffix[2] == '\t') {
-        suffix = suffix.substr(2, n - 2);
+      if (n > kOpenerSize && suffix[kOpenerSize] == '\t') {
+        suffix = suffix.substr(kOpenerSize, n - kOpenerSize);
       } else {
         suffix[0] = ' ';
         suffix[1] = ' ';
@@ -120,6 +142,8 @@ void StripCommonPrefix(std::vector<std::string>& lines) {
       }
     }
   }
+  // A last line holding only "*/" lines up with the "/*" (its star under a column of stars);
+  // a last line with text counts towards the prefix like the others.
   std::string& last = lines.back();
   std::string closing = "*/";
   size_t cut = last.find(closing);
@@ -152,6 +176,8 @@ int Printer::LineFor(int offset) {
 
 // ---- comments ----
 
+// A group needs a line break after it when it spans lines or holds a //-comment, which runs to
+// the end of its line.
 bool Printer::CommentsHaveNewline(const CommentGroup& g) {
   int line = LineFor(g.list[0].pos);
   for (size_t i = 0; i < g.list.size(); ++i) {
@@ -177,6 +203,9 @@ void Printer::NextComment() {
   comment_offset_ = kInfinity;
 }
 
+// Reports whether the pending comment comes before `next`. A comment that needs a line break
+// waits while the last token would take a semicolon from that break (after an identifier, a
+// literal, ")" and the like): it is placed once the statement's own line break is pending.
 bool Printer::CommentBefore(Position next) const {
   return comment_offset_ < next.offset && (!implied_semi_ || !comment_newline_);
 }
@@ -274,10 +303,15 @@ void Printer::WriteString(Position pos, std::string_view s, bool is_lit) {
   last_ = pos_;
 }
 
+// Writes the white space before a comment at `pos`; `next` is the position of the token that
+// follows, `prev` the comment before in the same run, if any.
 void Printer::WriteCommentPrefix(Position pos, Position next, const Comment* prev, Tok tok) {
   if (output_.empty()) return;
   if (pos.line == last_.line && (prev == nullptr || prev->text[1] != '/')) {
-    // Comment on the same line as the last item: separate with a blank or a tab.
+    // Comment on the same line as the last item: separated by a tab, so that the trailing
+    // comments of consecutive lines align, or by a blank when code follows on the same line.
+    // A pending cell break is separation enough (struct fields and const or var entries
+    // put their comments in a cell of their own); pending blanks go.
     bool has_sep = false;
     if (prev == nullptr) {
       size_t j = 0;
@@ -299,7 +333,11 @@ void Printer::WriteCommentPrefix(Position pos, Position next, const Comment* pre
     }
     if (!has_sep) WriteByte(pos.line == next.line ? ' ' : '\t', 1);
   } else {
-    // Comment on a different line: drop pending blanks and breaks, keep indentation changes.
+    // Comment on a different line: drop pending blanks and the first pending line break (the
+    // comment's own breaks replace it) and apply pending indentation. An unindent is applied
+    // unless it is the last one and closes a block: before "}", or when the comment is not
+    // aligned with the next token (a comment indented deeper than the case label after it
+    // stays with the body above).
     bool dropped_linebreak = false;
     size_t j = 0;
     for (size_t i = 0; i < wsbuf_.size(); ++i) {
@@ -320,6 +358,9 @@ void Printer::WriteCommentPrefix(Position pos, Position next, const Comment* pre
       break;
     }
     WriteWhitespace(j);
+    // As many line breaks as the source has. At the top level a dropped line break counts too,
+    // which keeps the blank line before a top-level comment; a //-comment before always needs
+    // one. Form feeds, so that a comment ends the alignment block above it.
     int n = 0;
     if (pos.IsValid() && last_.IsValid()) n = std::max(0, pos.line - last_.line);
     if (indent_ == 0 && dropped_linebreak) ++n;
@@ -333,7 +374,10 @@ void Printer::WriteComment(const Comment& comment) {
   Position pos = PosFor(comment.pos);
   int saved_indent = indent_;
   bool restore_indent = false;
-  if (text.substr(0, 7) == "//line " && (!pos.IsValid() || pos.column == 1)) {
+  // A line directive in column 1 stays there: indented, it would no longer be a directive.
+  constexpr std::string_view kLineDirective = "//line ";
+  if (text.substr(0, kLineDirective.size()) == kLineDirective &&
+      (!pos.IsValid() || pos.column == 1)) {
     restore_indent = true;
     indent_ = 0;
   }
@@ -361,8 +405,12 @@ void Printer::WriteComment(const Comment& comment) {
       lines.emplace_back(text.substr(start, nl - start));
       start = nl + 1;
     }
+    // A comment in column 1 that is about to be indented: its other lines get a pretend
+    // indentation first, so that StripCommonPrefix decides as it will on the indented output
+    // and a second formatting changes nothing.
+    constexpr std::string_view kPretendIndent = "   ";
     if (pos.IsValid() && pos.column == 1 && indent_ > 0) {
-      for (size_t i = 1; i < lines.size(); ++i) lines[i] = "   " + lines[i];
+      for (size_t i = 1; i < lines.size(); ++i) lines[i] = std::string(kPretendIndent) + lines[i];
     }
     StripCommonPrefix(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -376,6 +424,9 @@ void Printer::WriteComment(const Comment& comment) {
   if (restore_indent) indent_ = saved_indent;
 }
 
+// Writes the white space pending after a run of comments: blanks go, and so do line breaks but
+// for one when `needs_linebreak` (written anyway if none is pending). A dropped form feed is
+// reported so that Emit can restore it.
 bool Printer::WriteCommentSuffix(bool needs_linebreak, bool* dropped_ff) {
   bool wrote_newline = false;
   for (size_t i = 0; i < wsbuf_.size(); ++i) {
@@ -400,6 +451,8 @@ bool Printer::WriteCommentSuffix(bool needs_linebreak, bool* dropped_ff) {
   return wrote_newline;
 }
 
+// Writes the comments that come before `next`, the position of token `tok`. Returns whether
+// the last thing written was a line break. Shown by the "comments keep their places" row.
 bool Printer::IntersperseComments(Position next, Tok tok, bool* dropped_ff) {
   const Comment* last = nullptr;
   Comment last_copy;
@@ -410,7 +463,8 @@ bool Printer::IntersperseComments(Position next, Tok tok, bool* dropped_ff) {
     bool changed = false;
     if (last_tok_ != Tok::kImport && PosFor(group.Pos()).column == 1 &&
         group.End() + 1 == next.offset) {
-      // A comment directly above the next token, starting in column 1: a doc comment.
+      // A comment directly above the next token, starting in column 1: a doc comment, which is
+      // rewritten into its canonical form. Shown by the "doc comments are rewritten" row.
       if (std::optional<std::vector<std::string>> lines = FormatDocComment(group)) {
         formatted.clear();
         for (std::string& line : *lines) {
@@ -443,6 +497,9 @@ bool Printer::IntersperseComments(Position next, Tok tok, bool* dropped_ff) {
     NextComment();
   }
   if (last == nullptr) return false;
+  // A /*-comment followed by more code on its line gets a blank after it, except before a
+  // comma or before a ")" or "]" closing a non-empty list. When a line break is pending, outside
+  // composite literals and one-line bodies, the line break is kept instead of the blank.
   bool needs_linebreak = false;
   if ((mode_ & kNoExtraBlank) == 0 && last->text[1] == '*' && LineFor(last->pos) == next.line &&
       tok != Tok::kComma && (tok != Tok::kRParen || prev_open_ == Tok::kLParen) &&
@@ -453,6 +510,8 @@ bool Printer::IntersperseComments(Position next, Tok tok, bool* dropped_ff) {
       WriteByte(' ', 1);
     }
   }
+  // A //-comment runs to the end of its line. The end of the file, and a "}" except in a
+  // one-line body or at the end of a composite literal, also go on a line after the comments.
   if (last->text[1] == '/' || tok == Tok::kEOF ||
       (tok == Tok::kRBrace && (mode_ & kNoExtraLinebreak) == 0)) {
     needs_linebreak = true;
@@ -499,6 +558,7 @@ bool Printer::ContainsLinebreak() const {
   return false;
 }
 
+// Writes the pending comments before `next`, or else the pending white space.
 bool Printer::Flush(Position next, Tok tok, bool* dropped_ff) {
   if (CommentBefore(next)) return IntersperseComments(next, tok, dropped_ff);
   WriteWhitespace(wsbuf_.size());
@@ -507,6 +567,7 @@ bool Printer::Flush(Position next, Tok tok, bool* dropped_ff) {
 
 // ---- print items ----
 
+// Remembers whether the last token opened a list, for the blank after a /*-comment.
 void Printer::UpdatePrevOpen() {
   switch (last_tok_) {
     case Tok::kIllegal:
@@ -535,7 +596,9 @@ void Printer::SetPos(int offset) {
 void Printer::PrintToken(Tok t) {
   UpdatePrevOpen();
   std::string_view s = TokString(t);
+  // Two tokens that would fuse into another token get a blank between them: - -x, not --x.
   if (MayCombine(last_tok_, s[0])) wsbuf_.assign(1, kBlank);
+  // Tokens after which a line break would insert a semicolon.
   bool implied = false;
   switch (t) {
     case Tok::kBreak:
@@ -578,6 +641,10 @@ void Printer::Emit(std::string_view data, bool is_lit, bool implied_semi) {
   Position next = pos_;
   bool dropped_ff = false;
   bool wrote_newline = Flush(next, last_tok_, &dropped_ff);
+  // Line breaks the source has before this token are kept where they cannot insert a semicolon
+  // (after an operator, a comma or an opening bracket); one fewer when the comments already
+  // ended a line, so that at most one blank line results. A form feed dropped after the
+  // comments comes back as one.
   if (!implied_semi_) {
     int n = Nlimit(next.line - pos_.line);
     if (wrote_newline && n == kMaxNewlines) n = kMaxNewlines - 1;
@@ -627,7 +694,8 @@ void AppendLines(std::string* x, std::string_view y) {
 }  // namespace
 
 // Moves the build constraint lines into one block after the file's leading comments, followed
-// by a blank line.
+// by a blank line. Shown by the "build constraints gain a canonical //go:build line" and
+// "// +build lines are recomputed from //go:build" rows.
 void Printer::FixGoBuildLines() {
   if (go_build_.empty() && plus_build_.empty()) return;
   size_t insert = 0;
@@ -665,7 +733,8 @@ void Printer::FixGoBuildLines() {
   for (size_t pos : go_build_) go_lines.push_back(text_at(pos));
   for (size_t pos : plus_build_) plus_lines.push_back(text_at(pos));
   std::string block;
-  if (std::optional<std::vector<std::string>> canonical = CanonicalBuildLines(go_lines, plus_lines)) {
+  if (std::optional<std::vector<std::string>> canonical =
+          CanonicalBuildLines(go_lines, plus_lines)) {
     for (const std::string& line : *canonical) {
       block += kEscape;
       block += line;
@@ -709,22 +778,26 @@ void Printer::FixGoBuildLines() {
 // ---- entry points ----
 
 std::string Printer::PrintWholeFile() {
-  output_.reserve(file_.source.size() + file_.source.size() / 4);
+  output_.reserve(file_.source.size() + file_.source.size() / 4);  // room for escapes and tabs
   for (const CommentGroup* g : file_.comments) comments_.push_back(g);
+  // Without the file's list of comments, the doc and line comments attached to nodes are used.
   use_node_comments_ = comments_.empty();
   NextComment();
   FileLayout();
   implied_semi_ = false;
   bool dropped = false;
-  Flush(Position{kInfinity, kInfinity, 0}, Tok::kEOF, &dropped);
+  Flush(Position{kInfinity, kInfinity, 0}, Tok::kEOF, &dropped);  // the comments at the end
   FixGoBuildLines();
   return std::move(output_);
 }
 
+// Measures `n` by printing it alone in a fresh printer, with only its own attached comments, so
+// that the size does not depend on where the node appears. A node that prints over several lines
+// does not fit.
 int Printer::NodeSize(const Node* n, int max_size) {
   if (auto it = sizes_->find(n); it != sizes_->end()) return it->second;
   int size = max_size + 1;
-  (*sizes_)[n] = size;
+  (*sizes_)[n] = size;  // cached as too big first: ends a measurement recursing into `n`
   Printer sub(file_, sizes_);
   sub.use_node_comments_ = true;
   sub.NextComment();
@@ -750,6 +823,7 @@ int Printer::NodeSize(const Node* n, int max_size) {
     case NodeKind::kSelectStmt:
     case NodeKind::kForStmt:
     case NodeKind::kRangeStmt:
+      // A label is outdented; one level of indentation gives it something to take away.
       if (n->kind == NodeKind::kLabeledStmt) sub.indent_ = 1;
       sub.Stmt(n, false);
       break;

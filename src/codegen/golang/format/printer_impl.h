@@ -1,6 +1,7 @@
 #pragma once
 // The printer's state machine, shared by printer.cc (white space, comments, output) and
 // printer_nodes.cc (the layout of each construct). Internal to the format module.
+// Layout rules follow Go's go/printer; see LICENSE in this folder for its BSD license.
 #include <deque>
 #include <string>
 #include <string_view>
@@ -13,19 +14,22 @@ namespace vantor::codegen::golang::format::internal {
 
 // Pending white space, buffered so that comments can be placed before it.
 enum WhiteSpace : char {
-  kIgnore = 0,
+  kIgnore = 0,  // a cancelled entry
   kBlank = ' ',
-  kVtab = '\v',
-  kNewline = '\n',
-  kFormfeed = '\f',
-  kIndent = '>',
-  kUnindent = '<',
+  kVtab = '\v',      // ends an aligned cell (see tabwriter.h)
+  kNewline = '\n',   // keeps the current alignment block going
+  kFormfeed = '\f',  // also ends the alignment block: the next lines align on their own
+  kIndent = '>',     // one more tab on the following lines
+  kUnindent = '<',   // one tab less on the following lines
 };
 
-// Print modes, toggled around composite literal and function body closings.
+// Print modes, toggled around a closing brace so that a /*-comment just before it is written
+// tight: kNoExtraBlank drops the blank after the comment, kNoExtraLinebreak the line break.
 enum PrintMode : int { kNoExtraBlank = 1, kNoExtraLinebreak = 2 };
 
+// Beyond any offset, line or size: "no more comments", "does not fit on a line".
 inline constexpr int kInfinity = 1 << 30;
+// At most this many line breaks in a row, so that at most one blank line survives.
 inline constexpr int kMaxNewlines = 2;
 
 using NodeSizes = std::unordered_map<const Node*, int>;
@@ -36,7 +40,8 @@ class Printer {
 
   // Prints the whole file with all its comments; returns the raw output (before alignment).
   std::string PrintWholeFile();
-  // Size of `n` printed on one line, or maxSize+1 when it does not fit or spans lines.
+  // Size of `n` printed on one line, or max_size+1 when it does not fit or spans lines. Sizes
+  // are cached: alignment decisions measure the same nodes again and again.
   int NodeSize(const Node* n, int max_size);
 
  private:

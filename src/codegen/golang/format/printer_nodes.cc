@@ -1,6 +1,8 @@
 // Layout rules of each Go construct. Line breaks follow the source: a construct that spans
 // lines in the source keeps breaking at the same places, normalised to gofmt's indentation,
-// alignment and spacing.
+// alignment and spacing. The rows of kLayoutCases in gofmt_oracle_test.cc show one rule each;
+// comments below name the row that shows a rule.
+// Layout rules follow Go's go/printer; see LICENSE in this folder for its BSD license.
 #include <cmath>
 
 #include "codegen/golang/format/printer_impl.h"
@@ -17,30 +19,42 @@ constexpr int kFuncParam = 0;
 constexpr int kFuncTParam = 1;
 constexpr int kTypeTParam = 2;
 
-bool IsTypeElem(const Node* x) {
-  switch (x->kind) {
-    case NodeKind::kArrayType:
-    case NodeKind::kStructType:
-    case NodeKind::kFuncType:
-    case NodeKind::kInterfaceType:
-    case NodeKind::kMapType:
-    case NodeKind::kChanType:
-      return true;
-    case NodeKind::kUnaryExpr:
-      return static_cast<const UnaryExpr*>(x)->op == Tok::kTilde;
-    case NodeKind::kBinaryExpr: {
-      auto* b = static_cast<const BinaryExpr*>(x);
-      return IsTypeElem(b->x) || IsTypeElem(b->y);
-    }
-    case NodeKind::kParenExpr:
-      return IsTypeElem(static_cast<const ParenExpr*>(x)->x);
-    default:
-      return false;
-  }
-}
+// The two binary precedence levels whose spacing depends on context (see Cutoff). The levels
+// below them (comparisons, && and ||) always have blanks; unary operators never do.
+constexpr int kAddPrec = 4;  // + - | ^
+constexpr int kMulPrec = 5;  // * / % << >> & &^
+static_assert(kUnaryPrec == kMulPrec + 1);
+
+// Alignment in multi-line expression lists (ExprList). An entry's size is its width printed on
+// one line (only the key's, for a key/value pair), or 0 when it does not fit on one line.
+constexpr int kSizeInfinity = 1000000;  // size limit for measuring entries: wider than any line
+// Consecutive one-line entries that are both at most this wide are never put into separate
+// alignment sections because of their sizes.
+constexpr int kSmallEntrySize = 40;
+// Otherwise an entry starts a new section when its size is at least this many times larger, or
+// smaller, than the geometric mean of the sizes before it in the section: one very long key
+// would push every value of the block far to the right.
+constexpr double kRatioLimit = 2.5;
+
+// A struct or interface type written on one line keeps to one line when it has a single field
+// without tag or comment whose type (plus the blank after any names) is at most this wide.
+constexpr int kMaxOneLineFieldSize = 30;
+
+// A function body stays on the line of its header when it was on one line in the source, has at
+// most kMaxOneLineStmts statements, and header and body are at most kMaxOneLineFuncSize wide.
+constexpr int kMaxOneLineFuncSize = 100;
+constexpr size_t kMaxOneLineStmts = 5;
+
+constexpr int kSeparatorSize = 2;    // ", " between names, "; " between statements
+constexpr int kFuncKeywordSize = 4;  // "func"
+
+// An entry of a const or var block is laid out as the cells names | type | = values | comment.
+// Its comment comes after this many cell separators, an empty cell standing in for each part
+// the entry lacks, so that the comments of the block line up.
+constexpr int kConstVarCommentTabs = 3;
 
 // A lone type parameter whose constraint could be read as an array length expression needs a
-// trailing comma: type T[P *C,] ...
+// trailing comma: type T[P *C,] ... ("generic declarations" row).
 bool CombinesWithName(const Node* x) {
   if (auto* s = As<StarExpr>(x)) return !IsTypeElem(s->x);
   if (auto* b = As<BinaryExpr>(x)) return CombinesWithName(b->x) && !IsTypeElem(b->y);
@@ -61,6 +75,7 @@ bool IsTypeName(const Node* x) {
 
 // Drops redundant parentheses around a control clause expression, unless they protect a
 // composite literal whose type is a plain name (it would read as the start of a block).
+// Shown by the "redundant parentheses in control clauses go" row.
 const Node* StripParens(const Node* x) {
   auto* px = As<ParenExpr>(x);
   if (px == nullptr) return x;
@@ -76,12 +91,18 @@ const Node* StripParens(const Node* x) {
   return strip ? StripParens(px->x) : x;
 }
 
+// Walks the operators of `e` that print in one run, without parentheses, and records whether
+// the additive and multiplicative levels occur, and in `max_problem` the highest precedence of
+// an operator that must keep its blanks because its right operand starts with a unary operator
+// that would fuse with it into another token. A left operand of lower precedence, or a right
+// operand of the same or lower precedence, prints in parentheses and is a primary expression
+// here: its spacing is decided on its own.
 void WalkBinary(const BinaryExpr* e, bool* has4, bool* has5, int* max_problem) {
   switch (Precedence(e->op)) {
-    case 4:
+    case kAddPrec:
       *has4 = true;
       break;
-    case 5:
+    case kMulPrec:
       *has5 = true;
       break;
   }
@@ -91,37 +112,56 @@ void WalkBinary(const BinaryExpr* e, bool* has4, bool* has5, int* max_problem) {
   if (auto* r = As<BinaryExpr>(e->y)) {
     if (Precedence(r->op) > Precedence(e->op)) WalkBinary(r, has4, has5, max_problem);
   } else if (e->y->kind == NodeKind::kStarExpr) {
-    if (e->op == Tok::kQuo) *max_problem = 5;  // `*/`
+    if (e->op == Tok::kQuo) *max_problem = kMulPrec;  // a/*p would open a comment
   } else if (auto* u = As<UnaryExpr>(e->y)) {
+    // Written tight, a & &b, a & ^b and a + +b would scan as a && b, a &^ b and a++ b.
     std::string pair = std::string(TokString(e->op)) + std::string(TokString(u->op));
     if (pair == "/*" || pair == "&&" || pair == "&^") {
-      *max_problem = 5;
+      *max_problem = kMulPrec;
     } else if (pair == "++" || pair == "--") {
-      if (*max_problem < 4) *max_problem = 4;
+      if (*max_problem < kAddPrec) *max_problem = kAddPrec;
     }
   }
 }
 
-// The precedence from which binary operators are printed without surrounding blanks.
+// The precedence from which the binary operators of `e` are printed without blanks around
+// them: an operator gets blanks when its precedence is below the cutoff. `depth` is 1 for a
+// whole expression and grows for nested operands (see DiffPrec), indices and the arguments of
+// calls with several arguments; parentheses take one level back. At depth 1 blanks are used
+// freely, deeper down the layout is compact. The cutoff never goes below kAddPrec, so
+// comparisons, && and || always keep their blanks (which also keeps a < -b and a < <-c
+// readable). In order:
+//  - an operator that needs its blanks to keep tokens apart (see WalkBinary) keeps them, and
+//    so does every operator of lower precedence: a + +b;
+//  - at depth 1 with both levels present, only the additive operators get blanks, so that the
+//    spacing shows the grouping: a*b + c, a<<2 | b;
+//  - at depth 1 with one level only, every operator gets blanks: a * b, a + b - c;
+//  - deeper, neither level gets blanks: f(a*b, c+d), s[i+1].
+// Shown by the "binary spacing follows precedence" row.
 int Cutoff(const BinaryExpr* e, int depth) {
   bool has4 = false;
   bool has5 = false;
   int max_problem = 0;
   WalkBinary(e, &has4, &has5, &max_problem);
   if (max_problem > 0) return max_problem + 1;
-  if (has4 && has5) return depth == 1 ? 5 : 4;
-  return depth == 1 ? 6 : 4;
+  if (has4 && has5) return depth == 1 ? kMulPrec : kAddPrec;
+  return depth == 1 ? kUnaryPrec : kAddPrec;
 }
 
+// Depth added for an operand of a binary operator of precedence `prec`: none for a left operand
+// that continues the same run of operators (a + b + c), one for anything else.
 int DiffPrec(const Node* x, int prec) {
   auto* b = As<BinaryExpr>(x);
   if (b == nullptr || prec != Precedence(b->op)) return 1;
   return 0;
 }
 
+// Parentheses take back one level of depth, so that (a + b) * c keeps the blanks inside.
 int ReduceDepth(int depth) { return depth > 1 ? depth - 1 : 1; }
 
-// Number literal spellings gofmt normalises: lower-case prefixes and exponents.
+// Number literal spellings gofmt normalises: lower-case prefixes and exponents, and an imaginary
+// literal without fraction or exponent loses its leading zeros. Shown by the "number literals
+// are normalised" row.
 std::string_view NormalizedNumber(Tok kind, std::string_view x, std::string* storage) {
   if ((kind != Tok::kInt && kind != Tok::kFloat && kind != Tok::kImag) || x.size() < 2) return x;
   std::string s(x);
@@ -180,6 +220,12 @@ std::string SanitizeImportPath(std::string_view lit) {
 
 }  // namespace
 
+// Breaks the line as often as the source does before `line` (at most kMaxNewlines times, so
+// at most one blank line survives), but at least `min` times. `ws` goes before the first break.
+// A new section starts with a form feed, which ends the current alignment block: what follows
+// must not line up with what came before. Returns the number of breaks, a form feed counting
+// as two, so that callers see a result above 1 whenever an alignment block ended. Shown by the
+// "blank lines collapse and vanish at block edges" row.
 int Printer::Linebreak(int line, int min, WhiteSpace ws, bool new_section) {
   int n = std::max(std::min(line - pos_.line, kMaxNewlines), min);
   if (n <= 0) return 0;
@@ -200,15 +246,15 @@ void Printer::IdentList(const std::vector<Ident*>& list, bool indent) {
   ExprList(-1, xlist, 1, indent ? 0 : kNoIndent, -1);
 }
 
-void Printer::ExprList(int prev0, const std::vector<Node*>& list, int depth, int mode,
-                       int next0) {
+void Printer::ExprList(int prev0, const std::vector<Node*>& list, int depth, int mode, int next0) {
   if (list.empty()) return;
   Position prev = PosFor(prev0);
   Position next = PosFor(next0);
   int line = LineFor(list.front()->pos);
   int end_line = LineFor(list.back()->end);
   if (prev.IsValid() && prev.line == line && line == end_line) {
-    // The whole list is on the line of the opening token: keep it on one line.
+    // The whole list is on the line of the opening token: keep it on one line. Each comma takes
+    // the position of the entry after it, so a comment between two entries goes before it.
     for (size_t i = 0; i < list.size(); ++i) {
       if (i > 0) {
         SetPos(list[i]->pos);
@@ -219,24 +265,32 @@ void Printer::ExprList(int prev0, const std::vector<Node*>& list, int depth, int
     }
     return;
   }
-  // Multi-line list: break where the source broke; align key-value pairs in columns unless
-  // neighbouring entries differ too much in size.
+  // Multi-line list: break where the source broke, and indent the continuation lines once (the
+  // indentation comes with the first break; kNoIndent when the caller has indented already).
+  // Entries that start lines form alignment sections: key/value pairs align their values in a
+  // column, and trailing comments line up, unless neighbouring entries differ too much in size.
   WhiteSpace ws = (mode & kNoIndent) == 0 ? kIndent : kIgnore;
-  int prev_break = -1;
+  // A break before the first entry starts a new section: the list must not align with
+  // whatever precedes it.
+  int prev_break = -1;  // index of the last entry that started a line
   if (prev.IsValid() && prev.line < line && Linebreak(line, 0, ws, true) > 0) {
     ws = kIgnore;
     prev_break = 0;
   }
   int size = 0;
+  // The sizes of the current section, as the sum of their logarithms and their count, give
+  // their geometric mean, which a new entry's size is compared with.
   double lnsum = 0;
   int count = 0;
   int prev_line = prev.line;
   for (size_t i = 0; i < list.size(); ++i) {
     const Node* x = list[i];
     line = LineFor(x->pos);
+    // Whether a line break before this entry must end the alignment section (a form feed).
     bool use_ff = true;
     int prev_size = size;
-    constexpr int kSizeInfinity = 1000000;
+    // An entry that does not fit on one line, or any entry when the tokens around the list
+    // have no position (a tree built by hand), gets size 0 and never aligns with the others.
     size = NodeSize(x, kSizeInfinity);
     auto* pair = As<KeyValueExpr>(x);
     if (size <= kSizeInfinity && prev.IsValid() && next.IsValid()) {
@@ -244,29 +298,38 @@ void Printer::ExprList(int prev0, const std::vector<Node*>& list, int depth, int
     } else {
       size = 0;
     }
+    // Two one-line entries in a row stay in one section when the section has no sizes yet,
+    // when both are small, or when this one is within kRatioLimit of the section's geometric
+    // mean in either direction.
     if (prev_size > 0 && size > 0) {
-      constexpr int kSmallSize = 40;
-      if (count == 0 || (prev_size <= kSmallSize && size <= kSmallSize)) {
+      if (count == 0 || (prev_size <= kSmallEntrySize && size <= kSmallEntrySize)) {
         use_ff = false;
       } else {
-        constexpr double kRatio = 2.5;
         double geomean = std::exp(lnsum / count);
         double ratio = size / geomean;
-        use_ff = kRatio * ratio <= 1 || kRatio <= ratio;
+        use_ff = kRatioLimit * ratio <= 1 || kRatioLimit <= ratio;
       }
     }
     bool needs_linebreak = 0 < prev_line && prev_line < line;
     if (i > 0) {
+      // On one line the comma takes the position of the next entry, so a comment between the
+      // two goes before it; before a line break it keeps the current position, so a comment
+      // ending the line stays after it.
       if (!needs_linebreak) SetPos(x->pos);
       PrintToken(Tok::kComma);
       bool needs_blank = true;
       if (needs_linebreak) {
+        // A plain newline keeps the section (and its comment column) going. A form feed ends
+        // it when the sizes say so, or when the line before held several entries: a line of
+        // several entries does not belong in one column with lines of single entries.
         int nbreaks = Linebreak(line, 0, ws, use_ff || prev_break + 1 < static_cast<int>(i));
         if (nbreaks > 0) {
           ws = kIgnore;
           prev_break = static_cast<int>(i);
           needs_blank = false;
         }
+        // A form feed or a blank line ends the alignment block anyway: the next entry starts
+        // a new geometric mean.
         if (nbreaks > 1) {
           lnsum = 0;
           count = 0;
@@ -274,6 +337,9 @@ void Printer::ExprList(int prev0, const std::vector<Node*>& list, int depth, int
       }
       if (needs_blank) Ws(kBlank);
     }
+    // A one-line pair that starts its line puts a cell break after the colon, so that the
+    // values of consecutive pairs line up in a column. Shown by the "key-value columns in
+    // multi-line composite literals" row, whose long key starts a section of its own.
     if (list.size() > 1 && pair != nullptr && size > 0 && needs_linebreak) {
       Expr(pair->key);
       SetPos(pair->colon);
@@ -289,6 +355,10 @@ void Printer::ExprList(int prev0, const std::vector<Node*>& list, int depth, int
     }
     prev_line = line;
   }
+  // A closing token on a line of its own gets a comma after the last entry (Go's semicolon
+  // rule requires one there) and a line break; a closing token on the line of the last entry
+  // gets neither, so {1, 2,} loses its comma. The "closing brace on its own line gets a
+  // trailing comma" row shows lists whose closing token stays on the last entry's line.
   if ((mode & kCommaTerm) != 0 && next.IsValid() && pos_.line < next.line) {
     PrintToken(Tok::kComma);
     if (ws == kIgnore && (mode & kNoIndent) == 0) Ws(kUnindent);
@@ -298,6 +368,9 @@ void Printer::ExprList(int prev0, const std::vector<Node*>& list, int depth, int
   if (ws == kIgnore && (mode & kNoIndent) == 0) Ws(kUnindent);
 }
 
+// A parameter list breaks where the source breaks between parameters; the parameters after
+// the first break are indented once. A closing token on a line of its own gets a trailing
+// comma and a line break. Shown by the "parameter lists broken across lines" row.
 void Printer::Parameters(const FieldList* fields, int mode) {
   Tok open = mode == kFuncParam ? Tok::kLParen : Tok::kLBrack;
   Tok close = mode == kFuncParam ? Tok::kRParen : Tok::kRBrack;
@@ -321,6 +394,7 @@ void Printer::Parameters(const FieldList* fields, int mode) {
         Ws(kBlank);
       }
       if (!par->names.empty()) {
+        // A names list spanning lines indents itself only if no break has indented the list.
         IdentList(par->names, ws == kIndent);
         Ws(kBlank);
       }
@@ -353,6 +427,7 @@ void Printer::Signature(const FuncType* sig) {
   int n = res != nullptr ? res->NumFields() : 0;
   if (n > 0) {
     Ws(kBlank);
+    // A single unnamed result needs no parentheses.
     if (n == 1 && res->list[0]->names.empty()) {
       Expr(StripParensAlways(res->list[0]->type));
       return;
@@ -361,20 +436,23 @@ void Printer::Signature(const FuncType* sig) {
   }
 }
 
+// Reports whether a field list that is on one line in the source stays there: a single field
+// with neither tag nor comment, narrow enough (kMaxOneLineFieldSize): struct{ x int }.
 bool Printer::IsOneLineFieldList(const std::vector<Field*>& list) {
   if (list.size() != 1) return false;
   const Field* f = list[0];
   if (f->tag != nullptr || f->comment != nullptr) return false;
-  constexpr int kMaxSize = 30;
   int names_size = 0;
   for (size_t i = 0; i < f->names.size(); ++i) {
-    if (i > 0) names_size += 2;
-    for (unsigned char c : f->names[i]->name) names_size += (c & 0xC0) != 0x80;
-    if (names_size >= kMaxSize) break;
+    if (i > 0) names_size += kSeparatorSize;
+    for (unsigned char c : f->names[i]->name) names_size += (c & 0xC0) != 0x80;  // runes
+    if (names_size >= kMaxOneLineFieldSize) break;
   }
+  // The names count only as the blank before the type, not with their width: gofmt measures
+  // this way, and the limit must cut where it does.
   if (names_size > 0) names_size = 1;
-  int type_size = NodeSize(f->type, kMaxSize);
-  return names_size + type_size <= kMaxSize;
+  int type_size = NodeSize(f->type, kMaxOneLineFieldSize);
+  return names_size + type_size <= kMaxOneLineFieldSize;
 }
 
 void Printer::FieldListLayout(const FieldList* fields, bool is_struct) {
@@ -383,6 +461,8 @@ void Printer::FieldListLayout(const FieldList* fields, bool is_struct) {
   const std::vector<Field*>& list = fields->list;
   bool has_comments = CommentBefore(PosFor(rbrace));
   bool src_is_one_line = lbrace >= 0 && rbrace >= 0 && LineFor(lbrace) == LineFor(rbrace);
+  // An empty list, or a short one-field list, written on one line without comments stays on one
+  // line: struct{}, interface{ M() }. Anything else gets one field per line.
   if (!has_comments && src_is_one_line) {
     if (list.empty()) {
       SetPos(lbrace);
@@ -424,11 +504,17 @@ void Printer::FieldListLayout(const FieldList* fields, bool is_struct) {
   Ws(kIndent);
   if (has_comments || !list.empty()) Ws(kFormfeed);
   if (is_struct) {
+    // Fields are rows of cells (names, type, tag, comment) that the tabwriter aligns in
+    // columns; a lone field has nothing to align with and uses blanks. Shown by the "struct
+    // fields, tags and comments align in columns" row.
     WhiteSpace sep = list.size() == 1 ? kBlank : kVtab;
     int line = 0;
     for (size_t i = 0; i < list.size(); ++i) {
       const Field* f = list[i];
+      // A field after one that spanned several lines starts a new alignment section.
       if (i > 0) Linebreak(LineFor(f->pos), 1, kIgnore, out_.line - line > 0);
+      // Separators still owed before a line comment: untagged fields put it in the third cell,
+      // after [names][type] or after [type] and an empty cell.
       int extra_tabs = 0;
       SetComment(f->doc);
       line_ptr_ = &line;
@@ -442,6 +528,8 @@ void Printer::FieldListLayout(const FieldList* fields, bool is_struct) {
         extra_tabs = 2;
       }
       if (f->tag != nullptr) {
+        // A named field's tag comes after an extra, empty cell, as in gofmt; the tabwriter
+        // discards a column whose cells are all empty.
         if (!f->names.empty() && sep == kVtab) Ws(sep);
         Ws(sep);
         Expr(f->tag);
@@ -456,6 +544,7 @@ void Printer::FieldListLayout(const FieldList* fields, bool is_struct) {
     int line = 0;
     for (size_t i = 0; i < list.size(); ++i) {
       const Field* f = list[i];
+      // An element after one that spanned several lines starts a new alignment section.
       if (i > 0) Linebreak(LineFor(f->pos), 1, kIgnore, out_.line - line > 0);
       SetComment(f->doc);
       line_ptr_ = &line;
@@ -483,11 +572,14 @@ void Printer::BinaryExprLayout(const BinaryExpr* x, int prec1, int cutoff, int d
     PrintToken(Tok::kRParen);
     return;
   }
-  bool print_blank = prec < cutoff;
+  bool print_blank = prec < cutoff;  // see Cutoff
   WhiteSpace ws = kIndent;
   Expr1(x->x, prec, depth + DiffPrec(x->x, prec));
   if (print_blank) Ws(kBlank);
-  int xline = pos_.line;
+  // The operator stays at the end of the line; when the source broke the line between the
+  // operands (a blank line between them survives), the right operand goes on the next line,
+  // indented once for the rest of this expression, without a blank after the operator.
+  int xline = pos_.line;  // line of the left operand's end, before the operator
   int yline = LineFor(x->y->pos);
   SetPos(x->op_pos);
   PrintToken(x->op);
@@ -502,6 +594,10 @@ void Printer::BinaryExprLayout(const BinaryExpr* x, int prec1, int cutoff, int d
   if (ws == kIgnore) Ws(kUnindent);
 }
 
+// A selector that the source puts on the line after its period moves there indented once. For
+// a method call the caller keeps that indentation until after the arguments, so every line of a
+// chain broken this way is indented one level. Returns whether it indented. Shown by the
+// "method chains broken before a selector are indented" row.
 bool Printer::SelectorExprLayout(const SelectorExpr* x, int depth, bool is_method) {
   Expr1(x->x, kHighestPrec, depth);
   PrintToken(Tok::kPeriod);
@@ -540,6 +636,7 @@ void Printer::Expr1(const Node* expr, int prec1, int depth) {
       break;
     }
     case NodeKind::kKeyValueExpr: {
+      // Outside an aligned list (see ExprList) a pair is written key: value.
       auto* x = static_cast<const KeyValueExpr*>(expr);
       Expr(x->key);
       SetPos(x->colon);
@@ -584,7 +681,7 @@ void Printer::Expr1(const Node* expr, int prec1, int depth) {
       auto* x = static_cast<const FuncLit*>(expr);
       SetPos(x->type->pos);
       PrintToken(Tok::kFunc);
-      int start_col = out_.column - 4;
+      int start_col = out_.column - kFuncKeywordSize;  // the header is measured from "func"
       Signature(x->type);
       FuncBody(DistanceFrom(x->type->pos, start_col), kBlank, x->body);
       break;
@@ -620,6 +717,7 @@ void Printer::Expr1(const Node* expr, int prec1, int depth) {
       break;
     }
     case NodeKind::kIndexExpr: {
+      // Indices are one level deeper, hence compact: s[i+1].
       auto* x = static_cast<const IndexExpr*>(expr);
       Expr1(x->x, kHighestPrec, 1);
       SetPos(x->lbrack);
@@ -640,6 +738,9 @@ void Printer::Expr1(const Node* expr, int prec1, int depth) {
       PrintToken(Tok::kLBrack);
       const Node* indices[3] = {x->low, x->high, x->max};
       int count = x->max != nullptr ? 3 : 2;
+      // At depth 1, a slice with two or more indices of which one is a binary expression gets
+      // blanks around its colons, so the colons bind less than the operators: s[i+1 : j]. Shown
+      // by the "slice expressions with binaries get blanks around colons" row.
       bool needs_blanks = false;
       if (depth <= 1) {
         int index_count = 0;
@@ -666,6 +767,8 @@ void Printer::Expr1(const Node* expr, int prec1, int depth) {
     }
     case NodeKind::kCallExpr: {
       auto* x = static_cast<const CallExpr*>(expr);
+      // Several arguments are printed compactly, so that each reads as one unit: f(a*b, c+d);
+      // a single argument keeps the caller's depth.
       if (x->args.size() > 1) ++depth;
       bool was_indented;
       if (x->fun->kind == NodeKind::kFuncType) {
@@ -678,6 +781,8 @@ void Printer::Expr1(const Node* expr, int prec1, int depth) {
       SetPos(x->lparen);
       PrintToken(Tok::kLParen);
       if (x->ellipsis >= 0) {
+        // f(xs...): the list ends at the ellipsis, which takes the trailing comma when the
+        // closing parenthesis is on a later line.
         ExprList(x->lparen, x->args, depth, 0, x->ellipsis);
         SetPos(x->ellipsis);
         PrintToken(Tok::kEllipsis);
@@ -690,7 +795,7 @@ void Printer::Expr1(const Node* expr, int prec1, int depth) {
       }
       SetPos(x->rparen);
       PrintToken(Tok::kRParen);
-      if (was_indented) Ws(kUnindent);
+      if (was_indented) Ws(kUnindent);  // see SelectorExprLayout
       break;
     }
     case NodeKind::kCompositeLit: {
@@ -699,7 +804,10 @@ void Printer::Expr1(const Node* expr, int prec1, int depth) {
       ++level_;
       SetPos(x->lbrace);
       PrintToken(Tok::kLBrace);
+      // Elements start again at depth 1: each is an expression of its own.
       ExprList(x->lbrace, x->elts, 1, kCommaTerm, x->rbrace);
+      // A /*-comment just before the closing brace gets no line break after it, nor a blank
+      // when the literal has elements: {a, b /* c */}.
       int mode = kNoExtraLinebreak;
       if (!x->elts.empty()) mode |= kNoExtraBlank;
       // The indent/unindent pair lets a comment before the closing brace be indented.
@@ -748,6 +856,7 @@ void Printer::Expr1(const Node* expr, int prec1, int depth) {
       break;
     }
     case NodeKind::kChanType: {
+      // chan T, <-chan T, chan<- T.
       auto* x = static_cast<const ChanType*>(expr);
       if (x->dir == (kChanSend | kChanRecv)) {
         PrintToken(Tok::kChan);
@@ -768,6 +877,10 @@ void Printer::Expr1(const Node* expr, int prec1, int depth) {
   }
 }
 
+// One statement per line, keeping at most one blank line from the source between statements.
+// The first statement, a statement after one that spanned several lines, and every statement of
+// an unindented list (the clauses of a switch or select) start a new alignment section. Shown by
+// the "blank lines collapse and vanish at block edges" row.
 void Printer::StmtList(const std::vector<Node*>& list, int nindent, bool next_is_rbrace) {
   if (nindent > 0) Ws(kIndent);
   int line = 0;
@@ -790,6 +903,8 @@ void Printer::StmtList(const std::vector<Node*>& list, int nindent, bool next_is
   if (nindent > 0) Ws(kUnindent);
 }
 
+// A block always spans at least two lines: "}" goes on a line of its own, after at most one
+// blank line, as in the source.
 void Printer::Block(const BlockStmt* b, int nindent) {
   SetPos(b->pos);
   PrintToken(Tok::kLBrace);
@@ -799,6 +914,8 @@ void Printer::Block(const BlockStmt* b, int nindent) {
   PrintToken(Tok::kRBrace);
 }
 
+// The header of if, switch and for: semicolons only when there is an init or post statement,
+// and redundant parentheses around the condition dropped (see StripParens).
 void Printer::ControlClause(bool is_for, const Node* init, const Node* expr, const Node* post) {
   Ws(kBlank);
   bool needs_blank = false;
@@ -828,7 +945,9 @@ void Printer::ControlClause(bool is_for, const Node* init, const Node* expr, con
   if (needs_blank) Ws(kBlank);
 }
 
-// Reports whether a multi-line result list reads better with an extra indentation.
+// Reports whether a multi-line result list reads better indented as a whole, from its first
+// entry on, rather than from its first line break: when some entry starts on a later line than
+// the one before it ends, or when more than one entry spans several lines.
 bool Printer::IndentList(const std::vector<Node*>& list) {
   if (list.size() < 2) return false;
   int b = LineFor(list.front()->pos);
@@ -858,7 +977,8 @@ void Printer::Stmt(const Node* stmt, bool next_is_rbrace) {
     case NodeKind::kEmptyStmt:
       break;
     case NodeKind::kLabeledStmt: {
-      // Labels are outdented by one level.
+      // Labels are outdented by one level and the labeled statement goes on the next line.
+      // Shown by the "labels are outdented" row.
       auto* s = static_cast<const LabeledStmt*>(stmt);
       Ws(kUnindent);
       Expr(s->label);
@@ -892,6 +1012,7 @@ void Printer::Stmt(const Node* stmt, bool next_is_rbrace) {
       break;
     }
     case NodeKind::kIncDecStmt: {
+      // The operand of ++ and -- is printed compactly, at depth 2: a[i+1]++.
       auto* s = static_cast<const IncDecStmt*>(stmt);
       Expr0(s->x, 2);
       SetPos(s->tok_pos);
@@ -900,6 +1021,8 @@ void Printer::Stmt(const Node* stmt, bool next_is_rbrace) {
     }
     case NodeKind::kAssignStmt: {
       auto* s = static_cast<const AssignStmt*>(stmt);
+      // A parallel assignment is compact on both sides, like the arguments of a call:
+      // a, b = x+1, y*2.
       int depth = 1;
       if (s->lhs.size() > 1 && s->rhs.size() > 1) ++depth;
       ExprList(s->pos, s->lhs, depth, 0, s->tok_pos);
@@ -959,6 +1082,7 @@ void Printer::Stmt(const Node* stmt, bool next_is_rbrace) {
         if (s->else_->kind == NodeKind::kBlockStmt || s->else_->kind == NodeKind::kIfStmt) {
           Stmt(s->else_, next_is_rbrace);
         } else {
+          // Only a tree built by hand has anything else after else: wrap it in a block.
           PrintToken(Tok::kLBrace);
           Ws(kIndent);
           Ws(kFormfeed);
@@ -1024,6 +1148,7 @@ void Printer::Stmt(const Node* stmt, bool next_is_rbrace) {
       PrintToken(Tok::kSelect);
       Ws(kBlank);
       const BlockStmt* body = s->body;
+      // An empty select without comments prints as select {}.
       if (body->list.empty() && !CommentBefore(PosFor(body->rbrace))) {
         SetPos(body->pos);
         PrintToken(Tok::kLBrace);
@@ -1070,10 +1195,13 @@ void Printer::Stmt(const Node* stmt, bool next_is_rbrace) {
   }
 }
 
+// An entry of a const or var block of several entries, as cells that align down the block
+// (see kConstVarCommentTabs). Shown by the "const and var blocks align names, types, values and
+// comments" row.
 void Printer::ValueSpecLayout(const ValueSpec* s, bool keep_type) {
   SetComment(s->doc);
   IdentList(s->names, false);
-  int extra_tabs = 3;
+  int extra_tabs = kConstVarCommentTabs;
   if (s->type != nullptr || keep_type) {
     Ws(kVtab);
     --extra_tabs;
@@ -1129,6 +1257,7 @@ void Printer::Spec(const Node* spec, int n, bool do_indent) {
       SetComment(s->doc);
       Expr(s->name);
       if (s->type_params != nullptr) Parameters(s->type_params, kTypeTParam);
+      // In a type block of several entries the types align in a column.
       Ws(n == 1 ? kBlank : kVtab);
       if (s->assign >= 0) {
         PrintToken(Tok::kAssign);
@@ -1155,7 +1284,9 @@ void Printer::GenDeclLayout(const GenDecl* d) {
       Ws(kIndent);
       Ws(kFormfeed);
       if (n > 1 && (d->tok == Tok::kConst || d->tok == Tok::kVar)) {
-        // Within a run of specs with values, keep the type column when any spec has a type.
+        // The type column is kept for a run of consecutive entries with values when one of them
+        // has a type; otherwise the run's values move into the type column. Only whole runs
+        // move, so that their values still align.
         std::vector<bool> keep_type(n, false);
         int i0 = -1;
         bool keep = false;
@@ -1181,6 +1312,7 @@ void Printer::GenDeclLayout(const GenDecl* d) {
         int line = 0;
         for (size_t i = 0; i < n; ++i) {
           const Node* s = d->specs[i];
+          // An entry after one that spanned several lines starts a new alignment section.
           if (i > 0) Linebreak(LineFor(s->pos), 1, kIgnore, out_.line - line > 0);
           line_ptr_ = &line;
           ValueSpecLayout(static_cast<const ValueSpec*>(s), keep_type[i]);
@@ -1200,30 +1332,36 @@ void Printer::GenDeclLayout(const GenDecl* d) {
     SetPos(d->rparen);
     PrintToken(Tok::kRParen);
   } else if (!d->specs.empty()) {
+    // A lone declaration without parentheses: nothing to align with.
     Spec(d->specs[0], 1, true);
   }
 }
 
+// The width of a block printed on one line ("; " between statements, comments included), or
+// more than `max_size` when it must not be: it spans lines in the source, or has more than
+// kMaxOneLineStmts statements.
 int Printer::BodySize(const BlockStmt* b, int max_size) {
   int pos1 = b->pos;
   int pos2 = b->rbrace;
   if (pos1 >= 0 && pos2 >= 0 && LineFor(pos1) != LineFor(pos2)) return max_size + 1;
-  if (b->list.size() > 5) return max_size + 1;
+  if (b->list.size() > kMaxOneLineStmts) return max_size + 1;
   int body_size = CommentSizeBefore(PosFor(pos2));
   for (size_t i = 0; i < b->list.size(); ++i) {
     if (body_size > max_size) break;
-    if (i > 0) body_size += 2;
+    if (i > 0) body_size += kSeparatorSize;
     body_size += NodeSize(b->list[i], max_size);
   }
   return body_size;
 }
 
+// Prints a function body after a header `header_size` wide. A short, simple body stays on the
+// header's line, separated by `sep`: func() { return x }. Shown by the "short function bodies
+// stay on one line" row.
 void Printer::FuncBody(int header_size, WhiteSpace sep, const BlockStmt* b) {
   if (b == nullptr) return;
   int saved_level = level_;
   level_ = 0;
-  constexpr int kMaxSize = 100;
-  if (header_size + BodySize(b, kMaxSize) <= kMaxSize) {
+  if (header_size + BodySize(b, kMaxOneLineFuncSize) <= kMaxOneLineFuncSize) {
     // Short body on one line: func() { return x }
     Ws(sep);
     SetPos(b->pos);
@@ -1251,6 +1389,8 @@ void Printer::FuncBody(int header_size, WhiteSpace sep, const BlockStmt* b) {
   level_ = saved_level;
 }
 
+// The width of a header from `start_out_col` to the current column, or kInfinity when the header
+// spans lines: its body then cannot go on one line.
 int Printer::DistanceFrom(int start_pos, int start_out_col) {
   if (start_pos >= 0 && pos_.IsValid() && LineFor(start_pos) == pos_.line) {
     return out_.column - start_out_col;
@@ -1263,13 +1403,16 @@ void Printer::FuncDeclLayout(const FuncDecl* d) {
   SetPos(d->pos);
   PrintToken(Tok::kFunc);
   Ws(kBlank);
-  int start_col = out_.column - 5;
+  // Measured from "func " although the blank is still pending, so the header counts one
+  // column more than is written; gofmt measures the same way, and the one-line limit with it.
+  int start_col = out_.column - (kFuncKeywordSize + 1);
   if (d->recv != nullptr) {
     Parameters(d->recv, kFuncParam);
     Ws(kBlank);
   }
   Expr(d->name);
   Signature(d->type);
+  // A cell break before a one-line body lines up the bodies of consecutive one-line functions.
   FuncBody(DistanceFrom(d->pos, start_col), kVtab, d->body);
 }
 
@@ -1299,6 +1442,9 @@ void Printer::DeclList(const std::vector<Node*>& list) {
       doc = f->doc;
     }
     if (!output_.empty()) {
+      // A blank line between declarations of different kinds and before a documented one. A
+      // function spanning several lines starts a new alignment section, so that the one-line
+      // functions before and after it are not aligned as one block.
       int min = (prev != tok || doc != nullptr) ? 2 : 1;
       Linebreak(LineFor(d->pos), min, kIgnore, tok == Tok::kFunc && NumLines(d) > 1);
     }

@@ -1,3 +1,4 @@
+// Follows Go's go/scanner; see LICENSE in this folder for its BSD license.
 #include "codegen/golang/format/scanner.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #pragma once
 // Go scanner: splits source into tokens, inserts the implicit semicolons of Go's grammar and
 // reports comments as tokens so the parser can attach them.
+// Follows Go's go/scanner; see LICENSE in this folder for its BSD license.
 #include <deque>
 #include <string>
 #include <string_view>

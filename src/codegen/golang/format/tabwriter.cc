@@ -1,3 +1,4 @@
+// Follows Go's text/tabwriter; see LICENSE in this folder for its BSD license.
 #include "codegen/golang/format/tabwriter.h"
 
 namespace vantor::codegen::golang::format {

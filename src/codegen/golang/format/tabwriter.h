@@ -3,6 +3,7 @@
 // consecutive lines that share a column are padded with spaces to a common width; leading empty
 // cells are written as tabs; a form feed ends a block of aligned lines. Text between two
 // kEscape bytes is opaque. Afterwards trailing blanks are removed and escapes dropped.
+// Follows Go's text/tabwriter; see LICENSE in this folder for its BSD license.
 #include <string>
 #include <string_view>
 #include <vector>

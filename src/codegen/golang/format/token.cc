@@ -1,3 +1,4 @@
+// Follows Go's go/token; see LICENSE in this folder for its BSD license.
 #include "codegen/golang/format/token.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 #pragma once
 // Go tokens: kinds, spellings and binary operator precedence.
+// Follows Go's go/token; see LICENSE in this folder for its BSD license.
 #include <cstdint>
 #include <string_view>
 

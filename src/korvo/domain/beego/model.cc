@@ -27,15 +27,7 @@ func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) TableName() string {
 
 }  // namespace
 
-void ModelData::LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::ProjectExpr& project,
-                         const std::string& parent_path, Arena& arena) {
-  common::NameForms names = common::NameFormsOf(schema.Name());
-  SnakeCaseName = names.SnakeCaseName;
-  FirstLowerName = names.FirstLowerName;
-  FirstUpperName = names.FirstUpperName;
-  DomainPackage = common::DomainPackage(parent_path);
-  DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
-
+dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena) {
   dsl::expr::Object flat;
   dsl::expr::FlatObject(&flat, &common::SchemaObject(schema));
   auto* fields = arena.New<dsl::expr::Object>();
@@ -46,12 +38,10 @@ void ModelData::LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::P
     if (m.Name == "id") meta.entries["struct:tag:orm"] = {"pk"};
     fields->Set(m.Name, common::WithMeta(arena, m.Attribute, std::move(meta)));
   }
-  codegen::NameScope scope;
-  dsl::expr::AttributeExpr whole(fields);
-  Def = codegen::golang::GoTypeDef(scope, &whole, false, true, DomainPackage);
+  return fields;
 }
 
-codegen::File ModelFile(const ModelData& data) {
+codegen::File ModelFile(const common::ModelData& data) {
   codegen::Record r;
   r.Set("SnakeCaseName", data.SnakeCaseName)
       .Set("FirstLowerName", data.FirstLowerName)

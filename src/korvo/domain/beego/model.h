@@ -6,22 +6,13 @@
 #include "codegen/file.h"
 #include "dsl/engine/arena.h"
 #include "dsl/expr/root.h"
+#include "korvo/domain/common/model.h"
 
 namespace vantor::korvo::domain::beego {
 
-struct ModelData {
-  std::string SnakeCaseName;
-  std::string FirstLowerName;
-  std::string FirstUpperName;
-  std::string Def;
-  // Where the domain types the fields may refer to live: package name and import path.
-  std::string DomainPackage;
-  std::string DomainImportPath;
+// The model's fields: every leaf of the flattened schema, tagged with its path in the entity.
+dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena);
 
-  void LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::ProjectExpr& project,
-                const std::string& parent_path, Arena& arena);
-};
-
-codegen::File ModelFile(const ModelData& data);
+codegen::File ModelFile(const common::ModelData& data);
 
 }  // namespace vantor::korvo::domain::beego

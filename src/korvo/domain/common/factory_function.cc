@@ -1,15 +1,11 @@
 #include "korvo/domain/common/factory_function.h"
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "codegen/golang/finalize.h"
 #include "dsl/engine/error.h"
 
 namespace vantor::korvo::domain::common {
-namespace fs = std::filesystem;
 
 bool DeclaresFunction(const std::string& source, const std::string& name) {
   // Only a declaration at the start of a line counts: a call or a comment naming the function
@@ -18,20 +14,22 @@ bool DeclaresFunction(const std::string& source, const std::string& name) {
   return std::regex_search(source, declaration);
 }
 
-std::optional<codegen::File> FactoryFunctionFile(const std::string& out_dir,
+std::optional<codegen::File> FactoryFunctionFile(const dsl::FileReader& files,
+                                                 const std::string& out_dir,
                                                  const std::string& path,
                                                  const codegen::SectionTemplate& header,
                                                  FactoryFunction function) {
   codegen::File file;
   file.RelativePath = path;
-  const fs::path existing = fs::path(out_dir) / path;
-  std::error_code ec;
-  if (fs::exists(existing, ec)) {
-    std::ifstream in(existing, std::ios::binary);
-    if (!in) throw Error("open " + existing.string() + ": 无法读取工厂文件");
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (DeclaresFunction(content.str(), function.Name)) return std::nullopt;
+  const std::string existing = out_dir + "/" + path;
+  std::optional<std::string> content;
+  try {
+    content = files.Read(existing);
+  } catch (const Error& e) {
+    throw Error("open " + existing + ": 无法读取工厂文件: " + e.what());
+  }
+  if (content) {
+    if (DeclaresFunction(*content, function.Name)) return std::nullopt;
   } else {
     file.SectionTemplates.push_back(header);
   }

@@ -8,6 +8,7 @@
 
 #include "codegen/file.h"
 #include "codegen/golang/import_spec.h"
+#include "dsl/engine/file_reader.h"
 
 namespace vantor::korvo::domain::common {
 
@@ -21,10 +22,11 @@ struct FactoryFunction {
 // Whether Go `source` declares the top-level function `name`.
 bool DeclaresFunction(const std::string& source, const std::string& name);
 
-// The File that appends `function` to the factory file `path` of the project under `out_dir`:
-// nothing when that file already declares it; when the file is missing, `header` comes first. The
-// function's imports join the file's import block when it is rendered.
-std::optional<codegen::File> FactoryFunctionFile(const std::string& out_dir,
+// The File that appends `function` to the factory file `path` of the project under `out_dir`, as
+// `files` sees it: nothing when that file already declares it; when the file is missing, `header`
+// comes first. The function's imports join the file's import block when it is rendered.
+std::optional<codegen::File> FactoryFunctionFile(const dsl::FileReader& files,
+                                                 const std::string& out_dir,
                                                  const std::string& path,
                                                  const codegen::SectionTemplate& header,
                                                  FactoryFunction function);

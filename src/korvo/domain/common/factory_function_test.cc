@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 
 namespace vantor::korvo::domain::common {
 namespace {
@@ -28,34 +26,29 @@ TEST(FactoryFunctionTest, OnlyADeclarationCounts) {
 }
 
 TEST(FactoryFunctionTest, AppendsOnlyWhatTheFileLacks) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("factory-function-" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  dsl::MemoryReader files;
   codegen::SectionTemplate header;
   header.Name = "source-header";
   FactoryFunction function{"CreateX", {}, {}};
   function.Section.Name = "repository-factory-func";
 
   // A missing file starts with the header.
-  std::optional<codegen::File> fresh =
-      FactoryFunctionFile(dir, "f/r.go", header, function);
+  std::optional<codegen::File> fresh = FactoryFunctionFile(files, "out", "f/r.go", header, function);
   ASSERT_TRUE(fresh);
   ASSERT_EQ(fresh->SectionTemplates.size(), 2u);
   EXPECT_EQ(fresh->SectionTemplates[0].Name, "source-header");
   EXPECT_FALSE(fresh->SkipExist);
   EXPECT_FALSE(fresh->IsTrunc);
 
-  fs::create_directories(dir / "f");
-  std::ofstream(dir / "f/r.go") << "package factory\n\nfunc CreateY() {}\n";
+  files.Add("out/f/r.go", "package factory\n\nfunc CreateY() {}\n");
   std::optional<codegen::File> append =
-      FactoryFunctionFile(dir, "f/r.go", header, function);
+      FactoryFunctionFile(files, "out", "f/r.go", header, function);
   ASSERT_TRUE(append);
   ASSERT_EQ(append->SectionTemplates.size(), 1u);
   EXPECT_EQ(append->SectionTemplates[0].Name, "repository-factory-func");
 
   function.Name = "CreateY";
-  EXPECT_FALSE(FactoryFunctionFile(dir, "f/r.go", header, function));
-  fs::remove_all(dir);
+  EXPECT_FALSE(FactoryFunctionFile(files, "out", "f/r.go", header, function));
 }
 
 }  // namespace

@@ -13,19 +13,12 @@ constexpr char kModelStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
 
 }  // namespace
 
-void ModelData::LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::ProjectExpr& project,
-                         const std::string& parent_path, Arena& arena) {
-  common::NameForms names = common::NameFormsOf(schema.Name());
-  SnakeCaseName = names.SnakeCaseName;
-  FirstLowerName = names.FirstLowerName;
-  FirstUpperName = names.FirstUpperName;
-  DomainPackage = common::DomainPackage(parent_path);
-  DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
-
+dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena) {
+  const std::string snake_case_name = common::NameFormsOf(schema.Name()).SnakeCaseName;
   auto* fields = arena.New<dsl::expr::Object>();
   auto* table_name = arena.New<dsl::expr::AttributeExpr>(dsl::expr::String());
   table_name->Meta.emplace();
-  table_name->Meta->entries["struct:tag:pg"] = {SnakeCaseName + "s", "alias:" + SnakeCaseName};
+  table_name->Meta->entries["struct:tag:pg"] = {snake_case_name + "s", "alias:" + snake_case_name};
   fields->Set("tableName", table_name);
   for (const dsl::expr::NamedAttributeExpr& m : common::SchemaObject(schema)) {
     dsl::expr::MetaExpr meta;
@@ -34,12 +27,10 @@ void ModelData::LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::P
     if (dsl::expr::IsArray(m.Attribute->Type)) meta.entries["struct:tag:pg"] = {",array"};
     fields->Set(m.Name, common::WithMeta(arena, m.Attribute, std::move(meta)));
   }
-  codegen::NameScope scope;
-  dsl::expr::AttributeExpr whole(fields);
-  Def = codegen::golang::GoTypeDef(scope, &whole, false, true, DomainPackage);
+  return fields;
 }
 
-codegen::File ModelFile(const ModelData& data) {
+codegen::File ModelFile(const common::ModelData& data) {
   codegen::Record r;
   r.Set("SnakeCaseName", data.SnakeCaseName)
       .Set("FirstLowerName", data.FirstLowerName)

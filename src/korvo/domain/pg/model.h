@@ -6,22 +6,13 @@
 #include "codegen/file.h"
 #include "dsl/engine/arena.h"
 #include "dsl/expr/root.h"
+#include "korvo/domain/common/model.h"
 
 namespace vantor::korvo::domain::pg {
 
-struct ModelData {
-  std::string SnakeCaseName;
-  std::string FirstLowerName;
-  std::string FirstUpperName;
-  std::string Def;
-  // Nested schemas are the domain's types: the fields name them through this package.
-  std::string DomainPackage;
-  std::string DomainImportPath;
+// The model's fields: tableName naming the table and its alias, then the top-level members.
+dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena);
 
-  void LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::ProjectExpr& project,
-                const std::string& parent_path, Arena& arena);
-};
-
-codegen::File ModelFile(const ModelData& data);
+codegen::File ModelFile(const common::ModelData& data);
 
 }  // namespace vantor::korvo::domain::pg

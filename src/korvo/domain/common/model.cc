@@ -1,0 +1,22 @@
+#include "korvo/domain/common/model.h"
+
+#include "codegen/golang/types.h"
+#include "codegen/naming.h"
+#include "korvo/domain/common/names.h"
+
+namespace vantor::korvo::domain::common {
+
+void ModelData::LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::ProjectExpr& project,
+                         const std::string& parent_path, dsl::expr::Object* fields) {
+  NameForms names = NameFormsOf(schema.Name());
+  SnakeCaseName = names.SnakeCaseName;
+  FirstLowerName = names.FirstLowerName;
+  FirstUpperName = names.FirstUpperName;
+  DomainPackage = common::DomainPackage(parent_path);
+  DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
+  codegen::NameScope scope;
+  dsl::expr::AttributeExpr whole(fields);
+  Def = codegen::golang::GoTypeDef(scope, &whole, false, true, DomainPackage);
+}
+
+}  // namespace vantor::korvo::domain::common

@@ -1,0 +1,25 @@
+#pragma once
+// What a persistence model file is made from, whatever the framework: the model's names, where
+// its domain types live, and its struct definition from the fields the framework chose.
+#include <string>
+
+#include "dsl/engine/arena.h"
+#include "dsl/expr/root.h"
+
+namespace vantor::korvo::domain::common {
+
+struct ModelData {
+  std::string SnakeCaseName;
+  std::string FirstLowerName;
+  std::string FirstUpperName;
+  std::string Def;
+  // Nested schemas are the domain's types: the fields name them through this package.
+  std::string DomainPackage;
+  std::string DomainImportPath;
+
+  // `fields` are the model's members, already tagged by the framework.
+  void LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::ProjectExpr& project,
+                const std::string& parent_path, dsl::expr::Object* fields);
+};
+
+}  // namespace vantor::korvo::domain::common

@@ -1,7 +1,7 @@
 #pragma once
 // The domain model generator (`domain`): an entity, value object or domain service of the Go
 // service, with beego ORM or go-pg persistence and the factory functions that create them.
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +33,7 @@ class Generator : public codegen::Generator {
   Settings settings_;
   std::string out_dir_;
   const dsl::FileReader& files_;
-  std::unique_ptr<Persistence> persistence_;  // null: no persistence files
+  std::optional<Persistence> persistence_;  // none: no persistence files
 };
 
 }  // namespace vantor::korvo::domain

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "codegen/file.h"
+#include "codegen/golang/import_spec.h"
 #include "dsl/engine/arena.h"
 #include "dsl/expr/root.h"
 #include "korvo/domain/common/factory_function.h"
+#include "korvo/domain/common/model.h"
 #include "korvo/settings.h"
 
 namespace vantor::korvo::domain {
@@ -29,24 +31,52 @@ struct DomainServiceParts {
   common::FactoryFunction factory;
 };
 
+// The repository file of a framework from its repository data, which loads from the entity.
+template <typename Data, codegen::File (*Make)(const Data&, const Settings&)>
+codegen::File RepositoryFileOf(const EntitySource& entity, const Settings& settings) {
+  Data data;
+  data.LoadFrom(entity.schema, entity.project, entity.parent_path);
+  return Make(data, settings);
+}
+
+// What one framework writes its own way; the rest is shared by every framework.
+struct Framework {
+  // The persistence model's members, tagged for the framework.
+  dsl::expr::Object* (*model_fields)(const dsl::expr::SchemaExpr& schema, Arena& arena);
+  codegen::File (*model_file)(const common::ModelData& model);
+  codegen::File (*repository_file)(const EntitySource& entity, const Settings& settings);
+  // The import of the transaction context type, and whether the repository's constructor returns
+  // an error beside the repository.
+  codegen::golang::ImportSpec (*transaction_import)(const Settings& settings);
+  bool repository_new_returns_error;
+  // Null when the framework has no form of a domain service.
+  DomainServiceParts (*domain_service)(const std::string& name,
+                                       const dsl::expr::ProjectExpr& project,
+                                       const std::string& parent_path, const Settings& settings);
+};
+
 class Persistence {
  public:
-  virtual ~Persistence() = default;
+  // Both must outlive the persistence.
+  Persistence(const Framework& framework, const Settings& settings)
+      : framework_(framework), settings_(settings) {}
+
   // The entity's persistence model and its repository.
-  virtual std::vector<codegen::File> EntityFiles(const EntitySource& entity) const = 0;
+  std::vector<codegen::File> EntityFiles(const EntitySource& entity) const;
   // The function appended to the repository factory file that creates the entity's repository.
-  virtual common::FactoryFunction RepositoryFactory(const EntitySource& entity) const = 0;
+  common::FactoryFunction RepositoryFactory(const EntitySource& entity) const;
   // The domain service `name` on the framework, or nothing when the framework has no form of one.
-  virtual std::optional<DomainServiceParts> DomainService(const std::string& name,
-                                                          const dsl::expr::ProjectExpr& project,
-                                                          const std::string& parent_path) const {
-    (void)name, (void)project, (void)parent_path;
-    return std::nullopt;
-  }
+  std::optional<DomainServiceParts> DomainService(const std::string& name,
+                                                  const dsl::expr::ProjectExpr& project,
+                                                  const std::string& parent_path) const;
+
+ private:
+  const Framework& framework_;
+  const Settings& settings_;
 };
 
 // The framework `name` names: "beego" (beego ORM) or "pg" (go-pg); null for any other value,
 // which writes no persistence files.
-std::unique_ptr<Persistence> NewPersistence(const std::string& name, const Settings& settings);
+std::optional<Persistence> NewPersistence(const std::string& name, const Settings& settings);
 
 }  // namespace vantor::korvo::domain

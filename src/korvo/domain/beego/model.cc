@@ -42,12 +42,7 @@ dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena
 }
 
 codegen::File ModelFile(const common::ModelData& data) {
-  codegen::Record r;
-  r.Set("SnakeCaseName", data.SnakeCaseName)
-      .Set("FirstLowerName", data.FirstLowerName)
-      .Set("FirstUpperName", data.FirstUpperName)
-      .Set("Def", data.Def);
-  codegen::Value value = std::move(r);
+  const codegen::Value value = data.ToValue();
   return GoFile(
       "pkg/infrastructure/beego/models/" + data.SnakeCaseName + ".go",
       {codegen::golang::Header(

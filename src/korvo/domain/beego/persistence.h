@@ -1,11 +1,9 @@
 #pragma once
 // Domain persistence on beego ORM (MySQL).
-#include <memory>
-
 #include "korvo/domain/persistence.h"
 
 namespace vantor::korvo::domain::beego {
 
-std::unique_ptr<Persistence> NewPersistence(const Settings& settings);
+const domain::Framework& Framework();
 
 }  // namespace vantor::korvo::domain::beego

@@ -19,4 +19,13 @@ void ModelData::LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::P
   Def = codegen::golang::GoTypeDef(scope, &whole, false, true, DomainPackage);
 }
 
+codegen::Value ModelData::ToValue() const {
+  codegen::Record r;
+  r.Set("SnakeCaseName", SnakeCaseName)
+      .Set("FirstLowerName", FirstLowerName)
+      .Set("FirstUpperName", FirstUpperName)
+      .Set("Def", Def);
+  return r;
+}
+
 }  // namespace vantor::korvo::domain::common

@@ -3,6 +3,7 @@
 // its domain types live, and its struct definition from the fields the framework chose.
 #include <string>
 
+#include "codegen/value.h"
 #include "dsl/engine/arena.h"
 #include "dsl/expr/root.h"
 
@@ -20,6 +21,8 @@ struct ModelData {
   // `fields` are the model's members, already tagged by the framework.
   void LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::ProjectExpr& project,
                 const std::string& parent_path, dsl::expr::Object* fields);
+  // The data the model's sections read: the three names and Def.
+  codegen::Value ToValue() const;
 };
 
 }  // namespace vantor::korvo::domain::common

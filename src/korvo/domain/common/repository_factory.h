@@ -1,6 +1,7 @@
 #pragma once
 // The repository factory function appended to pkg/application/factory/repository.go. Frameworks
-// differ only in the function's text and where its transaction context type comes from.
+// differ only in where the transaction context type comes from and in the repository's
+// constructor.
 #include <string>
 
 #include "codegen/golang/import_spec.h"
@@ -21,9 +22,11 @@ struct RepositoryFactoryData {
   std::string FuncName() const { return "Create" + FirstUpperName + "Repository"; }
 };
 
-// The "repository-factory-func" section from `source`, with the imports its code uses:
-// `transaction`, the domain package and the repository package.
-FactoryFunction RepositoryFactoryFunc(const RepositoryFactoryData& data, const char* source,
-                                      codegen::golang::ImportSpec transaction);
+// The "repository-factory-func" section, with the imports its code uses: `transaction` (the
+// package of the transaction context type), the domain package and the repository package.
+// `new_returns_error`: the repository's constructor returns (repository, error) itself.
+FactoryFunction RepositoryFactoryFunc(const RepositoryFactoryData& data,
+                                      codegen::golang::ImportSpec transaction,
+                                      bool new_returns_error);
 
 }  // namespace vantor::korvo::domain::common

@@ -31,16 +31,11 @@ dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena
 }
 
 codegen::File ModelFile(const common::ModelData& data) {
-  codegen::Record r;
-  r.Set("SnakeCaseName", data.SnakeCaseName)
-      .Set("FirstLowerName", data.FirstLowerName)
-      .Set("FirstUpperName", data.FirstUpperName)
-      .Set("Def", data.Def);
   return GoFile("pkg/infrastructure/pg/models/" + data.SnakeCaseName + ".go",
                        {codegen::golang::Header("pg model", "models",
                                                 {codegen::golang::SimpleImport("time"),
                                                  codegen::golang::SimpleImport(data.DomainImportPath)}),
-                        Section("model-struct", kModelStruct, std::move(r))});
+                        Section("model-struct", kModelStruct, data.ToValue())});
 }
 
 }  // namespace vantor::korvo::domain::pg

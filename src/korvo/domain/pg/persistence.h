@@ -1,11 +1,9 @@
 #pragma once
 // Domain persistence on go-pg (PostgreSQL), domain services included.
-#include <memory>
-
 #include "korvo/domain/persistence.h"
 
 namespace vantor::korvo::domain::pg {
 
-std::unique_ptr<Persistence> NewPersistence(const Settings& settings);
+const domain::Framework& Framework();
 
 }  // namespace vantor::korvo::domain::pg

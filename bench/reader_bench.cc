@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "synthetic_drume.h"
 #include "dsl/engine/engine.h"
 #include "dsl/expr/root.h"
 #include "dsl/parser/register.h"
+#include "synthetic_drume.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ void BM_RunDSL(benchmark::State& state) {
     benchmark::DoNotOptimize(root.Schemas.data());
   }
   state.counters["records"] = static_cast<double>(records);
-  state.counters["schemas/s"] =
-      benchmark::Counter(static_cast<double>(size.schemas), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["schemas/s"] = benchmark::Counter(static_cast<double>(size.schemas),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
   std::filesystem::remove_all(dir);
 }
 

@@ -38,7 +38,8 @@ inline std::string MakeSyntheticDrume(const std::filesystem::path& dir, const Dr
   std::filesystem::create_directories(dir / "services");
   for (int g = 0; g < 5; ++g) {
     for (int k = 0; k < 10; ++k) {
-      WriteFile(dir / "attributes" / ("group" + std::to_string(g)) / ("attr" + std::to_string(g * 10 + k) + ".yaml"),
+      WriteFile(dir / "attributes" / ("group" + std::to_string(g)) /
+                    ("attr" + std::to_string(g * 10 + k) + ".yaml"),
                 "metadata:\n  name: attr" + std::to_string(g * 10 + k) +
                     "\n  description: shared attribute\n  type:\n    primitive: int64\n");
     }
@@ -46,12 +47,13 @@ inline std::string MakeSyntheticDrume(const std::filesystem::path& dir, const Dr
   WriteFile(dir / "attributes" / "email.yaml",
             "metadata:\n  name: email\n  required: true\n  type:\n    primitive: string\n");
   for (int i = 0; i < size.schemas; ++i) {
-    std::string s = "version: v1\nkind: Schema\nmetadata:\n  name: " + SchemaName(i) +
-                    "\n  description: schema number " + std::to_string(i) + "\n  attributes:\n" +
-                    "    - name: id\n      required: true\n      type:\n        primitive: int64\n" +
-                    "    - name: title\n      description: a title\n" +
-                    "    - ref: email\n" + "    - ref: attr" + std::to_string(i % 50) + "\n" +
-                    "    - name: tags\n      type:\n        array: string\n";
+    std::string s =
+        "version: v1\nkind: Schema\nmetadata:\n  name: " + SchemaName(i) +
+        "\n  description: schema number " + std::to_string(i) + "\n  attributes:\n" +
+        "    - name: id\n      required: true\n      type:\n        primitive: int64\n" +
+        "    - name: title\n      description: a title\n" + "    - ref: email\n" +
+        "    - ref: attr" + std::to_string(i % 50) + "\n" +
+        "    - name: tags\n      type:\n        array: string\n";
     const int in_group = i % kSchemaGroup;
     if (in_group > 0) {
       s += "    - name: parent\n      type:\n        schema: " + SchemaName(i - 1) + "\n" +
@@ -62,16 +64,17 @@ inline std::string MakeSyntheticDrume(const std::filesystem::path& dir, const Dr
   }
   for (int v = 0; v < size.services; ++v) {
     auto folder = dir / "services" / ("service" + std::to_string(v));
-    WriteFile(folder / "service.yaml", "metadata:\n  name: service" + std::to_string(v) +
-                                           "\n  description: a service\n");
+    WriteFile(folder / "service.yaml",
+              "metadata:\n  name: service" + std::to_string(v) + "\n  description: a service\n");
     for (int m = 0; m < size.methods_per_service; ++m) {
       std::string schema = SchemaName((v * size.methods_per_service + m) % size.schemas);
-      WriteFile(folder / "methods" / ("method" + std::to_string(m) + ".yaml"),
-                "metadata:\n  name: method" + std::to_string(m) + "\n  type: " +
-                    (m % 2 ? "query" : "command") + "\n  description: a method\n  payload:\n" +
-                    "    - name: id\n      required: true\n      type:\n        primitive: int64\n" +
-                    "    - ref: email\n    - name: body\n      type:\n        schema: " + schema +
-                    "\n  result:\n    - name: items\n      type:\n        array: " + schema + "\n");
+      WriteFile(
+          folder / "methods" / ("method" + std::to_string(m) + ".yaml"),
+          "metadata:\n  name: method" + std::to_string(m) + "\n  type: " +
+              (m % 2 ? "query" : "command") + "\n  description: a method\n  payload:\n" +
+              "    - name: id\n      required: true\n      type:\n        primitive: int64\n" +
+              "    - ref: email\n    - name: body\n      type:\n        schema: " + schema +
+              "\n  result:\n    - name: items\n      type:\n        array: " + schema + "\n");
     }
   }
   if (size.http_api) {
@@ -84,8 +87,9 @@ inline std::string MakeSyntheticDrume(const std::filesystem::path& dir, const Dr
                (m % 2 ? "get: /{id}/items\n" : "post: /{id}\n");
         if (m % 3 == 1) api += "    params:\n    - ref: attr" + std::to_string(m % 50) + "\n";
         if (m % 3 == 2) {
-          api += "    body:\n    - name: note\n      required: true\n      type:\n"
-                 "        primitive: string\n";
+          api +=
+              "    body:\n    - name: note\n      required: true\n      type:\n"
+              "        primitive: string\n";
         }
         if (m % 2 == 0) api += "    responses:\n    - code: 201\n    - code: 404\n";
       }

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes through the description reader as the HTTP API file of a small, otherwise
-// valid description folder held in memory, then through the prepare and finalize passes that derive parameters,
-// bodies and responses. Every outcome but a vantor::Error is a finding (a vantor::Fault included).
+// valid description folder held in memory, then through the prepare and finalize passes that derive
+// parameters, bodies and responses. Every outcome but a vantor::Error is a finding (a vantor::Fault
+// included).
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes through the description reader as one description file of a small,
-// otherwise valid description folder held in memory. The first byte picks the file: the project file, a schema
-// file, a method file or an attribute file. Every outcome but a vantor::Error is a finding.
+// otherwise valid description folder held in memory. The first byte picks the file: the project
+// file, a schema file, a method file or an attribute file. Every outcome but a vantor::Error is a
+// finding.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -4,7 +4,9 @@
 #   (a) each file, formatted, must equal gofmt's output for it (unchanged when already gofmt'd);
 #   (b) each file with every line's leading white space removed, formatted, must equal gofmt's
 #       output for that stripped file.
-# Prints both percentages and the first files that differ. Not a CI gate.
+# Prints both percentages and the first files that differ, and fails when any file differs. Left
+# out of the default test run (it formats about 4,700 files); run it with `ctest -L long` in the
+# build folder, or directly.
 # Usage: scripts/gofmt-corpus.sh [SHOW=20]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,7 +49,9 @@ while IFS= read -r f; do
   [[ -f "$work/b/$n.go" ]] && printf '%s\t%s\n' "$work/s/$n.go" "$work/b/$n.go" >> "$work/manifest_b"
 done < "$work/files"
 
+status=0
 echo "(a) files as installed:"
-"$build/gofmt_corpus" compare "$work/manifest_a" "$show"
+"$build/gofmt_corpus" compare "$work/manifest_a" "$show" || status=1
 echo "(b) files with leading white space removed (inputs named by line number in the file list):"
-"$build/gofmt_corpus" compare "$work/manifest_b" "$show" | sed "s|$work/s/||"
+"$build/gofmt_corpus" compare "$work/manifest_b" "$show" | sed "s|$work/s/||" || status=1
+exit $status

@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ libyaml-cpp-dev nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
       libgtest-dev libgmock-dev libbenchmark-dev)
 if [[ "${1:-}" == "--oracles" ]]; then
-  pkgs+=(golang-go python3-yaml)
+  pkgs+=(golang-go python3-yaml clang-format)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

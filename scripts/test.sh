@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing (build dependencies and test oracles), builds, and runs every test.
+# Installs what is missing (build dependencies and test oracles), checks the tree is
+# clang-formatted, builds, and runs every test but the long ones (`ctest -L long` runs those).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --oracles
+"$root/scripts/check-format.sh"
 "$root/scripts/build.sh"
 build=${VANTOR_BUILD_DIR:-$root/build}
 cd "$build"
-ctest --output-on-failure
+ctest --output-on-failure -LE long

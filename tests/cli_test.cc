@@ -1,7 +1,7 @@
-#include <algorithm>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "run_binary.h"
 
@@ -14,14 +14,15 @@ using ::testing::Not;
 TEST(CliTest, HelpShowsCommandsAndFlagTexts) {
   Result root = RunVantor({"--help"});
   EXPECT_EQ(root.status, 0);
-  EXPECT_THAT(root.out, HasSubstr("Vantor是一个项目辅助开发工具，可以根据drume中的dsl描述自动生成样版代码"));
+  EXPECT_THAT(root.out,
+              HasSubstr("Vantor是一个项目辅助开发工具，可以根据drume中的dsl描述自动生成样版代码"));
   EXPECT_THAT(root.out, HasSubstr("gen"));
 
   Result gen = RunVantor({"gen", "--help"});
   EXPECT_EQ(gen.status, 0);
-  for (const char* text : {"根据drume中的dsl描述生成相应的子命令GEN_SUB_CMD专属的代码", "-e,--drumesPath",
-                           "drume文件夹路径", "-c,--codePath", "代码生成路径", "-n,--drumeName",
-                           "drume名称"}) {
+  for (const char* text :
+       {"根据drume中的dsl描述生成相应的子命令GEN_SUB_CMD专属的代码", "-e,--drumesPath",
+        "drume文件夹路径", "-c,--codePath", "代码生成路径", "-n,--drumeName", "drume名称"}) {
     EXPECT_THAT(gen.out, HasSubstr(text));
   }
 }
@@ -67,8 +68,8 @@ namespace {
 TEST(CliTest, ErrorMessageIsWrittenAsItIsEvenWithPercentSigns) {
   TempDir tmp;
   // The description folder does not exist: the reader's error names its path, "%" and all.
-  Result r = RunVantor({"gen", "drume-dsl-attribute", "--an", "x", "-e", tmp.path() + "/",
-                        "-n", "sh%sop%d"});
+  Result r = RunVantor(
+      {"gen", "drume-dsl-attribute", "--an", "x", "-e", tmp.path() + "/", "-n", "sh%sop%d"});
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, ::testing::HasSubstr(tmp.path() + "/sh%sop%d"));
   EXPECT_EQ(r.out.find('/'), std::string::npos);
@@ -83,9 +84,9 @@ namespace {
 TEST(CliTest, GenHelpListsSubCommandsByName) {
   Result r = RunVantor({"gen", "--help"});
   std::vector<size_t> at;
-  for (const char* name : {"\n  domain ", "\n  drume-dsl-api ", "\n  drume-dsl-attribute ",
-                           "\n  drume-dsl-schema ", "\n  drume-dsl-service ", "\n  go-project ",
-                           "\n  http ", "\n  service "}) {
+  for (const char* name :
+       {"\n  domain ", "\n  drume-dsl-api ", "\n  drume-dsl-attribute ", "\n  drume-dsl-schema ",
+        "\n  drume-dsl-service ", "\n  go-project ", "\n  http ", "\n  service "}) {
     at.push_back(r.out.find(name));
     EXPECT_NE(at.back(), std::string::npos) << name;
   }

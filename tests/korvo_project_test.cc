@@ -92,8 +92,8 @@ class GoProjectTest : public ::testing::Test {
 
   Result Gen(const std::string& name, const std::vector<std::string>& flags,
              const std::string& command = "go-project") {
-    std::vector<std::string> args = {"gen",      command, "-e", drumes_.path() + "/",
-                                     "-c",       code_.path() + "/", "-n", name};
+    std::vector<std::string> args = {
+        "gen", command, "-e", drumes_.path() + "/", "-c", code_.path() + "/", "-n", name};
     args.insert(args.end(), flags.begin(), flags.end());
     return RunVantor(args);
   }
@@ -190,16 +190,18 @@ TEST_F(GoProjectTest, FixedTexts) {
   ASSERT_EQ(Gen("acme", {}).status, 0);
 
   EXPECT_EQ(Read("shop", "README.md"), "#shop");
-  EXPECT_EQ(Read("shop", ".gitignore"),
-            "# Compiled Object codefiles, Static and Dynamic libs (Shared Objects)\n*.o\n*.a\n*.so\n"
-            "\n# Folders\n_obj\n_test\n\n# Architecture specific extensions/prefixes\n*.[568vq]\n"
-            "[568vq].out\n\n*.cgo1.go\n*.cgo2.c\n_cgo_defun.c\n_cgo_gotypes.go\n_cgo_export.*\n\n"
-            "_testmain.go\n\n*.exe\n*.test\n.log\n.idea");
-  EXPECT_EQ(Read("shop", "conf/app.conf"),
-            "appname = shop\nrunmode  = \"${RUN_MODE||dev}\"\nhttpport = \"${HTTP_PORT||8082}\"\n\n"
-            "#开启监控\nEnableAdmin = false\n#开启JSON请求\ncopyrequestbody = true\n"
-            "#防止跨站请求伪造 未启用\nenablexsrf = false\nxsrfkey = 0123456789abcdefghijABCDEFGHIJx\n"
-            "xsrfexpire = 3600\n[lang]\ntypes = en-US|zh-CN\nnames = English|简体中文");
+  EXPECT_EQ(
+      Read("shop", ".gitignore"),
+      "# Compiled Object codefiles, Static and Dynamic libs (Shared Objects)\n*.o\n*.a\n*.so\n"
+      "\n# Folders\n_obj\n_test\n\n# Architecture specific extensions/prefixes\n*.[568vq]\n"
+      "[568vq].out\n\n*.cgo1.go\n*.cgo2.c\n_cgo_defun.c\n_cgo_gotypes.go\n_cgo_export.*\n\n"
+      "_testmain.go\n\n*.exe\n*.test\n.log\n.idea");
+  EXPECT_EQ(
+      Read("shop", "conf/app.conf"),
+      "appname = shop\nrunmode  = \"${RUN_MODE||dev}\"\nhttpport = \"${HTTP_PORT||8082}\"\n\n"
+      "#开启监控\nEnableAdmin = false\n#开启JSON请求\ncopyrequestbody = true\n"
+      "#防止跨站请求伪造 未启用\nenablexsrf = false\nxsrfkey = 0123456789abcdefghijABCDEFGHIJx\n"
+      "xsrfexpire = 3600\n[lang]\ntypes = en-US|zh-CN\nnames = English|简体中文");
 
   const std::vector<std::string> docker_tail = {
       "ENV APP_DIR $GOPATH/src/shop",
@@ -362,17 +364,20 @@ TEST(GoCommandsTest, HelpListsTheFlagsAndTexts) {
     std::vector<std::string> texts;
   } cases[] = {
       {"go-project",
-       {"生成golang企业与互联网通用项目代码脚手架", "--wf", "输入端口web框架，默认不生成web框架脚手架代码",
-        "--pf", "数据持久化框架，默认不生成数据持久化脚手架代码", "--mf",
-        "输入端口消息中间件框架，默认不生成消息中间件输入端口脚手架代码", "--dw", "项目部署方式", "k8s"}},
+       {"生成golang企业与互联网通用项目代码脚手架", "--wf",
+        "输入端口web框架，默认不生成web框架脚手架代码", "--pf",
+        "数据持久化框架，默认不生成数据持久化脚手架代码", "--mf",
+        "输入端口消息中间件框架，默认不生成消息中间件输入端口脚手架代码", "--dw", "项目部署方式",
+        "k8s"}},
       {"domain",
        {"生成golang企业与互联网通用项目各种領域模型及相关文件", "--mn", "領域模型名称", "--mt",
         "領域模型类型", "entity", "--pp", "領域模型父模块路径", "--pf",
         "領域模型持久化框架，生成基于框架的模型持久化代码"}},
       {"service", {"生成golang项目应用服务相关文件", "--sn", "服务名称", "--pn", "服务父模块名称"}},
       {"http",
-       {"生成golang项目http协议端口相关文件", "--sn", "关联schema名称", "--sfn", "关联服务父模块名称",
-        "--rn", "http路由模块名称", "--wf", "web框架，默认使用beego框架", "beego"}},
+       {"生成golang项目http协议端口相关文件", "--sn", "关联schema名称", "--sfn",
+        "关联服务父模块名称", "--rn", "http路由模块名称", "--wf", "web框架，默认使用beego框架",
+        "beego"}},
   };
   Result gen = RunVantor({"gen", "--help"});
   for (const Case& c : cases) {

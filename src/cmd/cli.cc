@@ -29,8 +29,9 @@ class SortedFormatter : public CLI::Formatter {
         group = sub->get_group();
         out += "\n" + group + ":\n";
       }
-      out += mode == CLI::AppFormatMode::All ? sub->help(sub->get_name(), CLI::AppFormatMode::Sub) + "\n"
-                                             : make_subcommand(sub);
+      out += mode == CLI::AppFormatMode::All
+                 ? sub->help(sub->get_name(), CLI::AppFormatMode::Sub) + "\n"
+                 : make_subcommand(sub);
     }
     return out;
   }

@@ -2,7 +2,6 @@
 // The command line: root `vantor`, `gen` with the three inputs every generation run takes, and
 // the sub-commands each family adds under `gen`.
 #include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <iosfwd>

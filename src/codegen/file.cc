@@ -61,7 +61,8 @@ void MakeDirs(const fs::path& dir) {
 // Replaces `target` with `content` through a temporary file in the same folder, so a failure
 // never leaves a half-written file behind.
 void WriteAtomically(const fs::path& target, const std::string& content) {
-  std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string tmpl =
+      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   int fd = mkstemp(tmpl.data());
   if (fd < 0) FailErrno("open", tmpl);
   mode_t mode = 0644;

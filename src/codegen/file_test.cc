@@ -59,7 +59,8 @@ class RenderTest : public ::testing::Test {
 TEST_F(RenderTest, WritesSectionsInOrderAndAnnouncesFilesWithoutFormatter) {
   Map data;
   data.entries["name"] = Value("shop");
-  File f = MakeFile("docs/README.md", {Text("a", "# {{ .name }}\n", Value(data)), Text("b", "{{ .missing }}\n", Value(data))});
+  File f = MakeFile("docs/README.md", {Text("a", "# {{ .name }}\n", Value(data)),
+                                       Text("b", "{{ .missing }}\n", Value(data))});
   std::string path = f.Render(dir_.string(), notices_);
   EXPECT_EQ(path, (dir_ / "docs/README.md").string());
   EXPECT_EQ(Read(path), "# shop\n<no value>\n");
@@ -88,9 +89,10 @@ TEST_F(RenderTest, ExecutionErrorLeavesExistingFileUntouched) {
   WriteText(dir_ / "a.txt", "old\n");
   Record rec;
   rec.Set("Known", Value("k"));
-  File f = MakeFile("a.txt", {Text("ok", "new {{ .Known }}\n", Value(rec)),
-                              Text("bad", "{{ .Unknown }}\n", Value(rec))},
-                    false);
+  File f = MakeFile(
+      "a.txt",
+      {Text("ok", "new {{ .Known }}\n", Value(rec)), Text("bad", "{{ .Unknown }}\n", Value(rec))},
+      false);
   EXPECT_THROW(f.Render(dir_.string(), notices_), Fault);  // a field the record lacks
   EXPECT_EQ(Read(dir_ / "a.txt"), "old\n");
   EXPECT_FALSE(fs::exists(dir_ / "b.txt"));
@@ -141,7 +143,8 @@ TEST_F(RenderTest, FileWithoutFinaliserIsWrittenAsRenderedWithANotice) {
 
 class FakeGenerator : public Generator {
  public:
-  FakeGenerator(std::string name, std::vector<File> files) : name_(std::move(name)), files_(std::move(files)) {}
+  FakeGenerator(std::string name, std::vector<File> files)
+      : name_(std::move(name)), files_(std::move(files)) {}
   std::vector<File> Gen(const std::vector<dsl::Root*>&) override { return files_; }
   std::string GeneratorName() const override { return name_; }
 

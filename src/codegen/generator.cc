@@ -34,7 +34,7 @@ std::vector<std::string> GeneratorRegistry::Generate(const std::vector<dsl::Root
     std::move(more.begin(), more.end(), std::back_inserter(files));
   }
   std::set<std::string> written;  // ordered by bytes, each path once
-  TemplateCache cache;             // generators reuse a few section sources for many files
+  TemplateCache cache;            // generators reuse a few section sources for many files
   for (const File& f : files) {
     std::string path = f.Render(abs.string(), notices, &cache);
     if (!path.empty()) written.insert(path);

@@ -26,8 +26,8 @@ class GeneratorRegistry {
   // Runs every generator (the first error ends the run before anything is written), renders all
   // files under out_dir, empties the registry and returns the sorted absolute paths written, each
   // once.
-  std::vector<std::string> Generate(const std::vector<dsl::Root*>& roots, const std::string& out_dir,
-                                    std::ostream& notices);
+  std::vector<std::string> Generate(const std::vector<dsl::Root*>& roots,
+                                    const std::string& out_dir, std::ostream& notices);
 
   size_t size() const { return generators_.size(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Turning description names into words of generated code, and descriptions into comments; the
-// language-specific forms (Goify) sit with their language. Everything here is a pure function of its input except NameScope.
+// language-specific forms (Goify) sit with their language. Everything here is a pure function of
+// its input except NameScope.
 #include <concepts>
 #include <map>
 #include <string>

@@ -30,9 +30,9 @@ struct Map {
 
 class Value {
  public:
-  using Storage = std::variant<std::monostate, bool, int64_t, std::string,
-                               std::shared_ptr<const List>, std::shared_ptr<const Record>,
-                               std::shared_ptr<const Map>>;
+  using Storage =
+      std::variant<std::monostate, bool, int64_t, std::string, std::shared_ptr<const List>,
+                   std::shared_ptr<const Record>, std::shared_ptr<const Map>>;
   Value() = default;
   Value(bool b) : v_(b) {}
   Value(int i) : v_(int64_t{i}) {}

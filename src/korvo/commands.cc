@@ -26,7 +26,8 @@ const std::vector<run::CommandSpec>& Commands() {
        "生成golang企业与互联网通用项目代码脚手架",
        {{"wf", "webFramework", "", "输入端口web框架，默认不生成web框架脚手架代码"},
         {"pf", "persistenceFramework", "", "数据持久化框架，默认不生成数据持久化脚手架代码"},
-        {"mf", "momFramework", "", "输入端口消息中间件框架，默认不生成消息中间件输入端口脚手架代码"},
+        {"mf", "momFramework", "",
+         "输入端口消息中间件框架，默认不生成消息中间件输入端口脚手架代码"},
         {"dw", "deployWay", "k8s", "项目部署方式"}},
        [](const run::Options& options, const run::GenContext&) {
          return std::make_unique<project::Generator>(options, LoadSettings());

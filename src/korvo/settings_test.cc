@@ -50,8 +50,8 @@ TEST(SettingsTest, EnvironmentOverrides) {
 }
 
 TEST(SettingsTest, MalformedValuesAreRefused) {
-  for (const char* key : {"short", "abcdefghijklmnopqrstuvwxyz012345",
-                          "abcdefghijklmnopqrstuvwxyz0123-"}) {
+  for (const char* key :
+       {"short", "abcdefghijklmnopqrstuvwxyz012345", "abcdefghijklmnopqrstuvwxyz0123-"}) {
     EXPECT_THROW(Load({{"VANTOR_XSRF_KEY", key}}), Error) << key;
   }
   EXPECT_THROW(Load({{"VANTOR_K8S_NODES", " , "}}), Error);

@@ -52,7 +52,8 @@ TEST_F(RenderTest, AppendedGoSectionBringsItsImportsAndWholeFileIsFormatted) {
   f.FinalizeFunc = GoFinalizer({SimpleImport("time"), SimpleImport("os")});
   f.Render(dir_.string(), notices_);
   EXPECT_EQ(Read(dir_ / "f/repo.go"),
-            "package factory\n\nimport (\n\t\"fmt\"\n\t\"time\"\n)\n\nfunc A() {\n\tfmt.Println(time.Now())\n}\n");
+            "package factory\n\nimport (\n\t\"fmt\"\n\t\"time\"\n)\n\nfunc A() "
+            "{\n\tfmt.Println(time.Now())\n}\n");
   EXPECT_EQ(notices_.str(), "");
 }
 

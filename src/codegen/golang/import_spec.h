@@ -10,7 +10,9 @@ struct ImportSpec {
   std::string Name;  // alias; empty for none
   std::string Path;
   // The import line text: "\"path\"" or "alias \"path\"".
-  std::string Code() const { return Name.empty() ? "\"" + Path + "\"" : Name + " \"" + Path + "\""; }
+  std::string Code() const {
+    return Name.empty() ? "\"" + Path + "\"" : Name + " \"" + Path + "\"";
+  }
   bool operator==(const ImportSpec&) const = default;
 };
 

@@ -35,7 +35,8 @@ class FinalizeOnly : public Expression, public Finalizer {
 // A root with two sets; the second is built only when the walk reaches it.
 class TestRoot : public Root, public Preparer, public Finalizer {
  public:
-  TestRoot(std::string name, Log* log) : name_(std::move(name)), log_(log), a_("a", log), late_(log) {}
+  TestRoot(std::string name, Log* log)
+      : name_(std::move(name)), log_(log), a_("a", log), late_(log) {}
   std::string ExprName() const override { return name_; }
   void Prepare() override { log_->push_back("prepare " + name_); }
   void Finalize() override { log_->push_back("finalize " + name_); }

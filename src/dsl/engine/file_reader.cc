@@ -60,8 +60,8 @@ std::vector<FileReader::Entry> DiskReader::List(const std::string& folder) const
   fs::directory_iterator it(folder, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code type_ec;
-    entries.push_back({it->path().filename().string(), it->is_directory(type_ec),
-                       it->is_regular_file(type_ec)});
+    entries.push_back(
+        {it->path().filename().string(), it->is_directory(type_ec), it->is_regular_file(type_ec)});
   }
   if (ec) throw Error("cannot list folder \"" + folder + "\": " + ec.message());
   std::sort(entries.begin(), entries.end(),

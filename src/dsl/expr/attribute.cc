@@ -225,9 +225,9 @@ bool AttributeExpr::IsPrimitivePointer(const std::string&, bool) const {
 }
 
 bool AttributeExpr::IsSupportedValidationFormat(const std::string& format) {
-  static const char* const kFormats[] = {"date", "date-time", "uuid",   "email", "hostname",
-                                         "ipv4", "ipv6",      "ip",     "uri",   "mac",
-                                         "cidr", "regexp",    "json",   "rfc1123"};
+  static const char* const kFormats[] = {"date", "date-time", "uuid", "email",  "hostname",
+                                         "ipv4", "ipv6",      "ip",   "uri",    "mac",
+                                         "cidr", "regexp",    "json", "rfc1123"};
   return std::find(std::begin(kFormats), std::end(kFormats), format) != std::end(kFormats);
 }
 

@@ -11,9 +11,9 @@
 namespace vantor::dsl::expr {
 namespace {
 
+using testing::Builder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::Builder;
 using testing::Names;
 
 ValidationExpr Required(std::vector<std::string> names) {

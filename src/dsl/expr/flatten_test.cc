@@ -8,8 +8,8 @@
 namespace vantor::dsl::expr {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::Builder;
+using ::testing::ElementsAre;
 using testing::Names;
 
 struct Shop {
@@ -62,8 +62,7 @@ TEST(FlattenTest, SelfContainingSchemasTerminate) {
   Object* holder = b.Obj({{"cat", category}, {"a", a}});
   flat = b.arena.New<Object>();
   FlatObject(flat, holder);
-  EXPECT_THAT(Names(flat),
-              ElementsAre("cat.name", "cat.parent", "a.x", "a.c.a"));
+  EXPECT_THAT(Names(flat), ElementsAre("cat.name", "cat.parent", "a.x", "a.c.a"));
   flat = b.arena.New<Object>();
   FlatObjectInMostName(flat, holder);
   EXPECT_THAT(Names(flat), ElementsAre("name", "parent", "x", "a"));

@@ -64,9 +64,7 @@ void ServiceExpr::Finalize() {
   for (ErrorExpr* e : Errors) FinalizeUserType(e->Attribute());
 }
 
-MethodExpr* ServiceExpr::Method(const std::string& name) const {
-  return FirstNamed(Methods, name);
-}
+MethodExpr* ServiceExpr::Method(const std::string& name) const { return FirstNamed(Methods, name); }
 
 ErrorExpr* ServiceExpr::Error(const std::string& name) const {
   if (ErrorExpr* e = FirstNamed(Errors, name)) return e;

@@ -48,12 +48,12 @@ TEST(RootTest, WalksSetsInOrder) {
     sets.emplace_back();
     for (Expression* e : set) sets.back().push_back(e->ExprName());
   });
-  EXPECT_THAT(sets, ElementsAre(ElementsAre("API"), ElementsAre("attribute", "attribute"),
-                                ElementsAre("Schema user"),
-                                ElementsAre("service \"a\"", "service \"b\""),
-                                ElementsAre("service \"a\" method \"x\"", "service \"a\" method \"y\"",
-                                            "service \"b\" method \"z\""),
-                                ElementsAre("API HTTP"), ElementsAre(), ElementsAre()));
+  EXPECT_THAT(sets,
+              ElementsAre(ElementsAre("API"), ElementsAre("attribute", "attribute"),
+                          ElementsAre("Schema user"), ElementsAre("service \"a\"", "service \"b\""),
+                          ElementsAre("service \"a\" method \"x\"", "service \"a\" method \"y\"",
+                                      "service \"b\" method \"z\""),
+                          ElementsAre("API HTTP"), ElementsAre(), ElementsAre()));
   ASSERT_NE(m.root.Project, nullptr);  // the walk supplies the project
   EXPECT_EQ(m.root.Project->Name, "");
 }

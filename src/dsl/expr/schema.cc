@@ -1,8 +1,8 @@
 #include "dsl/expr/schema.h"
 
+#include "dsl/engine/error.h"
 #include "dsl/expr/dup.h"
 #include "dsl/expr/quote.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::dsl::expr {
 
@@ -69,8 +69,8 @@ void ResultSchemaExpr::Finalize() {
 }
 
 CustomType* ResultSchemaExpr::Dup(Arena& arena, AttributeExpr* attribute) {
-  SchemaExpr* schema = Schema == Empty() ? Schema : arena.New<SchemaExpr>(Schema->SchemaName,
-                                                                          attribute);
+  SchemaExpr* schema =
+      Schema == Empty() ? Schema : arena.New<SchemaExpr>(Schema->SchemaName, attribute);
   auto* copy = arena.New<ResultSchemaExpr>(&arena, schema, Identifier);
   copy->Views = Views;
   return copy;

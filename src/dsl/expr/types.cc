@@ -11,8 +11,8 @@ namespace vantor::dsl::expr {
 namespace {
 
 constexpr const char* kPrimitiveNames[] = {
-    "",        "boolean", "int",    "int32",  "int64",    "uint",  "uint32",
-    "uint64",  "float32", "float64", "string", "datetime", "bytes",
+    "",       "boolean", "int",     "int32",  "int64",    "uint",  "uint32",
+    "uint64", "float32", "float64", "string", "datetime", "bytes",
 };
 
 bool IsPrimitiveKind(Kind k) { return (k >= BooleanKind && k <= BytesKind) || k == AnyKind; }
@@ -26,12 +26,11 @@ bool FitsAttribute(const AttributeExpr* a, const Value& v) {
 
 Primitive* Primitive::Of(dsl::Kind kind) {
   // Immutable instances: no operation of Primitive changes it.
-  static Primitive all[] = {
-      Primitive(BooleanKind), Primitive(IntKind),     Primitive(Int32Kind),
-      Primitive(Int64Kind),   Primitive(UIntKind),    Primitive(UInt32Kind),
-      Primitive(UInt64Kind),  Primitive(Float32Kind), Primitive(Float64Kind),
-      Primitive(StringKind),  Primitive(DateTimeKind), Primitive(BytesKind),
-      Primitive(AnyKind)};
+  static Primitive all[] = {Primitive(BooleanKind), Primitive(IntKind),      Primitive(Int32Kind),
+                            Primitive(Int64Kind),   Primitive(UIntKind),     Primitive(UInt32Kind),
+                            Primitive(UInt64Kind),  Primitive(Float32Kind),  Primitive(Float64Kind),
+                            Primitive(StringKind),  Primitive(DateTimeKind), Primitive(BytesKind),
+                            Primitive(AnyKind)};
   if (kind == AnyKind) return &all[12];
   if (!IsPrimitiveKind(kind)) throw Fault("unknown primitive type");
   return &all[kind - 1];

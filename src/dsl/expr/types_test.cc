@@ -11,8 +11,8 @@
 namespace vantor::dsl::expr {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::Builder;
+using ::testing::ElementsAre;
 using testing::Names;
 
 TEST(TypesTest, HashesDescribeStructure) {

@@ -44,7 +44,8 @@ class Value {
 
   Value() = default;  // absent
   Value(bool b) : v_(b) {}
-  template <typename T, typename = std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
+  template <typename T,
+            typename = std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
   Value(T i) : v_(FromInteger(i)) {}
   Value(float f) : v_(static_cast<double>(f)) {}
   Value(double f) : v_(f) {}

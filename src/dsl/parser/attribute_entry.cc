@@ -111,7 +111,8 @@ expr::DataType* ExtractDataTypeFromAttributeMetadata(const AttributeContext& ctx
     if (found == nullptr) throw Error("未定义的schema描述: " + name);
   }
   if (found == nullptr) {
-    throw Error(t.Problem("names no type" + attribute + "; write one of primitive, array or schema"));
+    throw Error(
+        t.Problem("names no type" + attribute + "; write one of primitive, array or schema"));
   }
   return found;
 }
@@ -137,8 +138,7 @@ std::pair<std::string, expr::AttributeExpr*> ReadAttributeEntry(
     throw;
   }
   auto* attribute = ctx.root->arena().New<expr::AttributeExpr>(
-      ExtractDataTypeFromAttributeMetadata(ctx, final_entry),
-      final_entry.description.value_or(""));
+      ExtractDataTypeFromAttributeMetadata(ctx, final_entry), final_entry.description.value_or(""));
   LoadValidation(attribute, final_entry);
   return {final_entry.name, attribute};
 }

@@ -95,8 +95,9 @@ std::string DescriptionReader::Find(const std::string& folder, const std::string
   }
   for (const char* ext : kDescriptionExtensions) {
     std::string name = base + "." + ext;
-    auto it = std::lower_bound(entries->begin(), entries->end(), name,
-                               [](const FolderEntry& e, const std::string& n) { return e.name < n; });
+    auto it =
+        std::lower_bound(entries->begin(), entries->end(), name,
+                         [](const FolderEntry& e, const std::string& n) { return e.name < n; });
     if (it != entries->end() && it->name == name && it->is_file) return folder + "/" + name;
   }
   return "";

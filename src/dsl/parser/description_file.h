@@ -13,8 +13,8 @@
 namespace vantor::dsl::parser {
 
 // Extensions tried, in this order, when a file is located by base name.
-inline constexpr const char* kDescriptionExtensions[] = {
-    "json", "toml", "yaml", "yml", "properties", "props", "prop", "hcl"};
+inline constexpr const char* kDescriptionExtensions[] = {"json",       "toml",  "yaml", "yml",
+                                                         "properties", "props", "prop", "hcl"};
 
 // The first existing file folder + "/" + base + "." + extension, or "" when there is none.
 std::string FindDescriptionFile(const FileReader& files, const std::string& folder,

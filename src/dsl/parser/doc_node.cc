@@ -117,10 +117,13 @@ const char* Describe(const YAML::Node& node) {
   if (node.IsMap()) return "a map";
   if (node.IsSequence()) return "a list";
   switch (Resolve(node)) {
-    case Scalar::kBool: return "a boolean";
+    case Scalar::kBool:
+      return "a boolean";
     case Scalar::kInt:
-    case Scalar::kFloat: return "a number";
-    case Scalar::kText: break;
+    case Scalar::kFloat:
+      return "a number";
+    case Scalar::kText:
+      break;
   }
   return "text";
 }
@@ -206,10 +209,14 @@ std::optional<std::string> DocNode::ScalarText() const {
   if (!node_.IsScalar()) Wrong("text");
   const std::string& s = node_.Scalar();
   switch (Resolve(node_)) {
-    case Scalar::kBool: return s[0] == 't' || s[0] == 'T' ? "1" : "0";
-    case Scalar::kInt: return IntText(s);
-    case Scalar::kFloat: return ShortestDecimal(ParseFloat(s));
-    case Scalar::kText: break;
+    case Scalar::kBool:
+      return s[0] == 't' || s[0] == 'T' ? "1" : "0";
+    case Scalar::kInt:
+      return IntText(s);
+    case Scalar::kFloat:
+      return ShortestDecimal(ParseFloat(s));
+    case Scalar::kText:
+      break;
   }
   return s;
 }

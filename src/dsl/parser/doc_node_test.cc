@@ -16,11 +16,14 @@ TEST(DocNodeTest, ScalarsBecomeText) {
     const char* yaml;
     const char* text;
   } cases[] = {
-      {"v: 1.0", "1"},        {"v: 1.50", "1.5"},   {"v: 1e3", "1000"},   {"v: -0.25", "-0.25"},
-      {"v: 0x1F", "31"},      {"v: 0o17", "15"},    {"v: 007", "7"},      {"v: -12", "-12"},
-      {"v: true", "1"},       {"v: FALSE", "0"},    {"v: yes", "yes"},    {"v: '1.0'", "1.0"},
-      {"v: .inf", "+Inf"},    {"v: 1.2.3", "1.2.3"}, {"v: \"true\"", "true"},
-      {"v: 18446744073709551616", "18446744073709551616"},
+      {"v: 1.0", "1"},         {"v: 1.50", "1.5"},
+      {"v: 1e3", "1000"},      {"v: -0.25", "-0.25"},
+      {"v: 0x1F", "31"},       {"v: 0o17", "15"},
+      {"v: 007", "7"},         {"v: -12", "-12"},
+      {"v: true", "1"},        {"v: FALSE", "0"},
+      {"v: yes", "yes"},       {"v: '1.0'", "1.0"},
+      {"v: .inf", "+Inf"},     {"v: 1.2.3", "1.2.3"},
+      {"v: \"true\"", "true"}, {"v: 18446744073709551616", "18446744073709551616"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Doc(c.yaml).Get("v").ScalarText(), c.text) << c.yaml;
@@ -51,7 +54,8 @@ TEST(DocNodeTest, KeysFoldCaseOutsideListsOnly) {
     element.Get("Name").Get("x");
     ADD_FAILURE();
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "description file \"f.yaml\": \"META.list[0].Name\" must be a map, not text");
+    EXPECT_STREQ(e.what(),
+                 "description file \"f.yaml\": \"META.list[0].Name\" must be a map, not text");
   }
 }
 

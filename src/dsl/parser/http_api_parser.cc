@@ -50,7 +50,9 @@ int StatusCode(const DocNode& code) {
 class HttpApiReader {
  public:
   HttpApiReader(expr::RootExpr* root, const std::string& drume_dir, const FileReader& files)
-      : reader_(files), ctx_{root, &reader_, drume_dir + "/attributes"}, folder_(drume_dir + "/api/http") {}
+      : reader_(files),
+        ctx_{root, &reader_, drume_dir + "/attributes"},
+        folder_(drume_dir + "/api/http") {}
 
   void Run() {
     for (const FolderEntry& e : reader_.List(folder_)) {

@@ -21,7 +21,6 @@ class HttpApiParser : public FolderParser {
   // entry errors unchanged, values of the wrong shape (naming the file and key), listing and
   // reading errors.
   void Parse() override;
-
 };
 
 // The route of a route map: the last of get, head, post, put, delete, options, trace, connect and

@@ -13,9 +13,9 @@ namespace vantor::dsl::parser {
 namespace {
 
 namespace fs = std::filesystem;
+using expr::testing::Names;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using expr::testing::Names;
 
 const std::string kFixtures = std::string(VANTOR_SOURCE_DIR) + "/tests/fixtures/reader";
 
@@ -201,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"project_metadata_list",
                   "unable to decode into struct: description file \"$DIR/project.yaml\": "
                   "\"metadata\" must be a map, not a list \n"},
-        ErrorCase{"schemas_missing", "cannot list folder \"$DIR/schemas\": No such file or directory",
-                  true, false},
+        ErrorCase{"schemas_missing",
+                  "cannot list folder \"$DIR/schemas\": No such file or directory", true, false},
         ErrorCase{"services_missing",
                   "cannot list folder \"$DIR/services\": No such file or directory", true, false},
         ErrorCase{"unsupported_key", "schema:user error: 不支持的original attribute metadata:Type"},
@@ -223,9 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"required_not_bool",
                   "schema:user error: " + kUser +
                       "\"metadata.attributes[0].required\" must be true or false, not text"},
-        ErrorCase{"attributes_not_list", kUser + "\"metadata.attributes\" must be a list, not a map"},
-        ErrorCase{"entry_not_map",
-                  "schema:user error: " + kUser + "\"metadata.attributes[0]\" must be a map, not text"},
+        ErrorCase{"attributes_not_list",
+                  kUser + "\"metadata.attributes\" must be a list, not a map"},
+        ErrorCase{"entry_not_map", "schema:user error: " + kUser +
+                                       "\"metadata.attributes[0]\" must be a map, not text"},
         ErrorCase{"name_mismatch",
                   "description file \"account\" not found in folder \"$DIR/schemas\""},
         ErrorCase{"bad_yaml",
@@ -236,8 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "directory"},
         ErrorCase{"combines_cycle",
                   "schema \"a\": combines lead back to a schema being read: a -> b -> a"},
-        ErrorCase{"combines_no_name",
-                  kUser + "\"metadata.combines[0]\" needs a \"name\""},
+        ErrorCase{"combines_no_name", kUser + "\"metadata.combines[0]\" needs a \"name\""},
         ErrorCase{"method_no_name", "service:users的每个method必须有一个name属性"},
         ErrorCase{"method_no_type", "service:users的每个method必须有一个type属性"},
         ErrorCase{"method_payload_key", "不支持的original attribute metadata:foo"},

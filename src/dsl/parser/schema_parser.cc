@@ -13,15 +13,17 @@ namespace {
 class SchemaReader {
  public:
   SchemaReader(expr::RootExpr* root, const std::string& drume_dir, const FileReader& files)
-      : reader_(files), ctx_{root, &reader_, drume_dir + "/attributes"}, folder_(drume_dir + "/schemas") {}
+      : reader_(files),
+        ctx_{root, &reader_, drume_dir + "/attributes"},
+        folder_(drume_dir + "/schemas") {}
 
   void Run() {
     for (const FolderEntry& e : reader_.List(folder_)) {
       if (e.is_folder) continue;
       DocNode meta = reader_.Read(folder_, BaseName(e.name)).Metadata();
       Arena& arena = ctx_.root->arena();
-      auto* attribute = arena.New<expr::AttributeExpr>(
-          arena.New<expr::Object>(), meta.Get("description").Text().value_or(""));
+      auto* attribute = arena.New<expr::AttributeExpr>(arena.New<expr::Object>(),
+                                                       meta.Get("description").Text().value_or(""));
       ctx_.root->Schemas.push_back(
           arena.New<expr::SchemaExpr>(meta.Get("name").Text().value_or(""), attribute));
     }

@@ -1,6 +1,5 @@
 #include "dsl/parser/service_parser.h"
 
-
 #include "dsl/engine/error.h"
 #include "dsl/parser/attribute_entry.h"
 #include "dsl/parser/description_file.h"
@@ -8,11 +7,12 @@
 namespace vantor::dsl::parser {
 namespace {
 
-
 class ServiceReader {
  public:
   ServiceReader(expr::RootExpr* root, const std::string& drume_dir, const FileReader& files)
-      : reader_(files), ctx_{root, &reader_, drume_dir + "/attributes"}, folder_(drume_dir + "/services") {}
+      : reader_(files),
+        ctx_{root, &reader_, drume_dir + "/attributes"},
+        folder_(drume_dir + "/services") {}
 
   void Run() {
     for (const FolderEntry& e : reader_.List(folder_)) {

@@ -42,8 +42,7 @@ std::string TrimSlashes(std::string path) {
 
 }  // namespace
 
-Generator::Generator(const run::Options& options, Settings settings,
-                     const run::GenContext& context)
+Generator::Generator(const run::Options& options, Settings settings, const run::GenContext& context)
     : modelName_(run::OptString(options, "modelName")),
       modelType_(run::OptString(options, "modelType")),
       parentPath_(TrimSlashes(run::OptString(options, "parentPath"))),

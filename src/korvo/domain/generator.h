@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "codegen/generator.h"
-#include "korvo/settings.h"
 #include "korvo/domain/persistence.h"
+#include "korvo/settings.h"
 #include "run/command.h"
 #include "run/options.h"
 

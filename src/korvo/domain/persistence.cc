@@ -20,9 +20,9 @@ common::FactoryFunction Persistence::RepositoryFactory(const EntitySource& entit
                                        framework_.repository_new_returns_error);
 }
 
-std::optional<DomainServiceParts> Persistence::DomainService(
-    const std::string& name, const dsl::expr::ProjectExpr& project,
-    const std::string& parent_path) const {
+std::optional<DomainServiceParts> Persistence::DomainService(const std::string& name,
+                                                             const dsl::expr::ProjectExpr& project,
+                                                             const std::string& parent_path) const {
   if (framework_.domain_service == nullptr) return std::nullopt;
   return framework_.domain_service(name, project, parent_path, settings_);
 }

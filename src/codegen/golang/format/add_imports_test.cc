@@ -23,15 +23,19 @@ TEST(AddImportsTest, JoinsTheImportBlockThenPruningKeepsWhatIsUsed) {
       {"single import becomes a block",
        "package f\n\nimport \"fmt\"\n\nfunc A() { fmt.Println(pg.X) }\n",
        {{"", "github.com/go-pg/pg/v9"}},
-       "package f\n\nimport (\n\t\"fmt\"\n\n\t\"github.com/go-pg/pg/v9\"\n)\n\nfunc A() { fmt.Println(pg.X) }\n"},
+       "package f\n\nimport (\n\t\"fmt\"\n\n\t\"github.com/go-pg/pg/v9\"\n)\n\nfunc A() { "
+       "fmt.Println(pg.X) }\n"},
       {"appended to an existing block, present ones not repeated",
        "package f\n\nimport (\n\t\"fmt\"\n)\n\nfunc A() { fmt.Println(d.X) }\n",
        {{"", "fmt"}, {"d", "example.com/shop/pkg/domain"}},
-       "package f\n\nimport (\n\t\"fmt\"\n\n\td \"example.com/shop/pkg/domain\"\n)\n\nfunc A() { fmt.Println(d.X) }\n"},
+       "package f\n\nimport (\n\t\"fmt\"\n\n\td \"example.com/shop/pkg/domain\"\n)\n\nfunc A() { "
+       "fmt.Println(d.X) }\n"},
       {"a standard import joins the standard group of a grouped block",
-       "package f\n\nimport (\n\t\"fmt\"\n\n\t\"github.com/go-pg/pg/v9\"\n)\n\nvar _ = fmt.Sprint(pg.X, time.Now())\n",
+       "package f\n\nimport (\n\t\"fmt\"\n\n\t\"github.com/go-pg/pg/v9\"\n)\n\nvar _ = "
+       "fmt.Sprint(pg.X, time.Now())\n",
        {{"", "time"}},
-       "package f\n\nimport (\n\t\"fmt\"\n\t\"time\"\n\n\t\"github.com/go-pg/pg/v9\"\n)\n\nvar _ = fmt.Sprint(pg.X, time.Now())\n"},
+       "package f\n\nimport (\n\t\"fmt\"\n\t\"time\"\n\n\t\"github.com/go-pg/pg/v9\"\n)\n\nvar _ = "
+       "fmt.Sprint(pg.X, time.Now())\n"},
       {"nothing to add leaves the file as the formatter makes it",
        "package f\n\nimport \"fmt\"\n\nvar _ = fmt.Sprint\n",
        {{"", "fmt"}},

@@ -7,7 +7,9 @@ namespace vantor::codegen::golang::format {
 namespace {
 
 std::string_view TrimSpace(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  };
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return s;
@@ -40,10 +42,16 @@ struct Expr {
   ExprPtr x, y;
 };
 
-ExprPtr Tag(std::string name) { return std::make_shared<Expr>(Expr{Expr::kTag, std::move(name), {}, {}}); }
+ExprPtr Tag(std::string name) {
+  return std::make_shared<Expr>(Expr{Expr::kTag, std::move(name), {}, {}});
+}
 ExprPtr Not(ExprPtr x) { return std::make_shared<Expr>(Expr{Expr::kNot, {}, std::move(x), {}}); }
-ExprPtr And(ExprPtr x, ExprPtr y) { return std::make_shared<Expr>(Expr{Expr::kAnd, {}, std::move(x), std::move(y)}); }
-ExprPtr Or(ExprPtr x, ExprPtr y) { return std::make_shared<Expr>(Expr{Expr::kOr, {}, std::move(x), std::move(y)}); }
+ExprPtr And(ExprPtr x, ExprPtr y) {
+  return std::make_shared<Expr>(Expr{Expr::kAnd, {}, std::move(x), std::move(y)});
+}
+ExprPtr Or(ExprPtr x, ExprPtr y) {
+  return std::make_shared<Expr>(Expr{Expr::kOr, {}, std::move(x), std::move(y)});
+}
 
 std::string ToString(const ExprPtr& x) {
   switch (x->kind) {
@@ -192,7 +200,8 @@ ExprPtr ParsePlusBuild(std::string_view text) {
     size_t k = 0;
     while (true) {
       size_t comma = clause.find(',', k);
-      std::string_view lit = clause.substr(k, comma == std::string_view::npos ? std::string_view::npos : comma - k);
+      std::string_view lit =
+          clause.substr(k, comma == std::string_view::npos ? std::string_view::npos : comma - k);
       ExprPtr z;
       if (lit.substr(0, 2) == "!!" || lit == "!") {
         z = Tag("ignore");
@@ -289,8 +298,8 @@ std::vector<std::string> PlusBuildLines(const ExprPtr& expr) {
 bool IsGoBuildLine(std::string_view text) { return Split(text, true).has_value(); }
 bool IsPlusBuildLine(std::string_view text) { return Split(text, false).has_value(); }
 
-std::optional<std::vector<std::string>> CanonicalBuildLines(const std::vector<std::string>& go_build,
-                                                           const std::vector<std::string>& plus_build) {
+std::optional<std::vector<std::string>> CanonicalBuildLines(
+    const std::vector<std::string>& go_build, const std::vector<std::string>& plus_build) {
   // A line that does not read as a constraint (an indented one keeps its indentation) leaves
   // the block as written.
   ExprPtr x;

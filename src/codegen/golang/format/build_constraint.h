@@ -16,7 +16,7 @@ bool IsPlusBuildLine(std::string_view text);
 // The canonical constraint block for a file's constraint lines, in order of appearance, or
 // nullopt when they cannot be combined (several //go:build lines, or one that does not parse);
 // the lines are then kept as written.
-std::optional<std::vector<std::string>> CanonicalBuildLines(const std::vector<std::string>& go_build,
-                                                           const std::vector<std::string>& plus_build);
+std::optional<std::vector<std::string>> CanonicalBuildLines(
+    const std::vector<std::string>& go_build, const std::vector<std::string>& plus_build);
 
 }  // namespace vantor::codegen::golang::format

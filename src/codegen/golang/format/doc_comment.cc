@@ -13,7 +13,9 @@ using Lines = std::vector<std::string>;
 bool IsBlankLine(const std::string& s) { return s.empty() || s == "\n"; }
 
 std::string_view TrimSpace(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  };
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return s;
@@ -25,7 +27,9 @@ std::string_view LeadingSpace(std::string_view s) {
   return s.substr(0, i);
 }
 
-bool Indented(const std::string& line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
+bool Indented(const std::string& line) {
+  return !line.empty() && (line[0] == ' ' || line[0] == '\t');
+}
 
 // Drops blank lines around the text and the indentation every line shares.
 Lines Unindent(Lines lines) {
@@ -73,7 +77,8 @@ bool ListMarker(std::string_view line, std::string* num, std::string_view* rest)
   } else {
     return false;
   }
-  if (after.empty() || (after[0] != ' ' && after[0] != '\t') || TrimSpace(after).empty()) return false;
+  if (after.empty() || (after[0] != ' ' && after[0] != '\t') || TrimSpace(after).empty())
+    return false;
   if (num) *num = n;
   if (rest) *rest = after;
   return true;
@@ -121,9 +126,11 @@ bool IsOldHeading(const std::string& raw, const Lines& all, size_t off) {
   if (!IsLetterOrDigit(LastRune(line))) return false;
   static constexpr std::string_view kBad = ";:!?+*/=[]{}_^\xC2\xB0&\xC2\xA7~%#@<\">\\";
   for (char c : line) {
-    if (kBad.find(c) != std::string_view::npos && static_cast<unsigned char>(c) < 0x80) return false;
+    if (kBad.find(c) != std::string_view::npos && static_cast<unsigned char>(c) < 0x80)
+      return false;
   }
-  if (line.find("\xC2\xB0") != std::string_view::npos || line.find("\xC2\xA7") != std::string_view::npos) {
+  if (line.find("\xC2\xB0") != std::string_view::npos ||
+      line.find("\xC2\xA7") != std::string_view::npos) {
     return false;
   }
   for (size_t i = line.find('\''); i != std::string_view::npos; i = line.find('\'', i + 1)) {
@@ -138,7 +145,8 @@ bool IsOldHeading(const std::string& raw, const Lines& all, size_t off) {
 }
 
 bool IsScheme(std::string_view s) {
-  static constexpr std::string_view kSchemes[] = {"file", "ftp", "gopher", "http", "https", "mailto", "nntp"};
+  static constexpr std::string_view kSchemes[] = {"file",  "ftp",    "gopher", "http",
+                                                  "https", "mailto", "nntp"};
   for (std::string_view k : kSchemes) {
     if (s == k) return true;
   }
@@ -149,7 +157,8 @@ bool IsScheme(std::string_view s) {
 bool ParseLinkDef(const std::string& line, std::string* text, std::string* url) {
   if (line.empty() || line[0] != '[') return false;
   size_t i = line.find("]:");
-  if (i == std::string::npos || i + 3 >= line.size() || (line[i + 2] != ' ' && line[i + 2] != '\t')) {
+  if (i == std::string::npos || i + 3 >= line.size() ||
+      (line[i + 2] != ' ' && line[i + 2] != '\t')) {
     return false;
   }
   std::string u(TrimSpace(std::string_view(line).substr(i + 3)));
@@ -314,7 +323,9 @@ class DocParser {
           }
         }
         if (end - start == 1 && IsHeading(lines[start])) {
-          blocks.push_back({Block::kHeading, std::string(TrimSpace(std::string_view(lines[start]).substr(1))), {}});
+          blocks.push_back({Block::kHeading,
+                            std::string(TrimSpace(std::string_view(lines[start]).substr(1))),
+                            {}});
         } else if (end - start == 1 && IsOldHeading(lines[start], lines, start)) {
           blocks.push_back({Block::kHeading, std::string(TrimSpace(lines[start])), {}});
         } else if (std::optional<std::string> p = Paragraph(lines, start, end)) {

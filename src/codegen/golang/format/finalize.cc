@@ -22,7 +22,8 @@ std::unique_ptr<File> ParseOrThrow(std::string_view content, const std::string& 
     const SyntaxError& e = result.errors[i];
     Position p = lines.At(std::min<int>(e.offset, static_cast<int>(content.size())));
     if (i > 0) errors += '\n';
-    errors += path + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + e.message;
+    errors +=
+        path + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + e.message;
   }
   throw Error(errors + "\n========\nContent:\n" + std::string(content));
 }
@@ -43,7 +44,8 @@ void PullUpImportBlockEnds(File& file) {
   }
 }
 
-std::string Format(std::string_view content, const std::string& path, const ImportOptions& options) {
+std::string Format(std::string_view content, const std::string& path,
+                   const ImportOptions& options) {
   std::unique_ptr<File> file = ParseOrThrow(content, path);
   if (std::optional<std::string> rewritten = RewriteImports(*file, options)) {
     file = ParseOrThrow(*rewritten, path);

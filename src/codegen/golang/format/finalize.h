@@ -8,7 +8,8 @@ namespace vantor::codegen::golang::format {
 
 // Parses `content` as Go source, drops unused imports, sorts and groups them, and returns the
 // text in gofmt's layout. On a syntax error throws vantor::Error whose message is
-// "<errors>\n========\nContent:\n<content>" where <errors> is one "path:line:col: message" line per error.
+// "<errors>\n========\nContent:\n<content>" where <errors> is one "path:line:col: message" line per
+// error.
 std::string FinalizeGolangSource(std::string_view content, const std::string& path);
 
 // Lays `content` out exactly as gofmt does (imports sorted within their blocks, nothing

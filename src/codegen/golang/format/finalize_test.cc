@@ -24,17 +24,19 @@ TEST(FinalizeGolangSource, PrunesSortsAndGroupsImports) {
        "var q *pgorm.Query\n",
        "package p\n\nimport pgorm \"github.com/go-pg/pg/v10/orm\"\n\nvar q *pgorm.Query\n"},
       {"blank and dot imports count as used",
-       "package p\n\nimport (\n\t. \"github.com/onsi/gomega\"\n\t_ \"github.com/go-sql-driver/mysql\"\n)\n",
-       "package p\n\nimport (\n\t_ \"github.com/go-sql-driver/mysql\"\n\t. \"github.com/onsi/gomega\"\n)\n"},
-      {"the cgo import stays",
-       "package p\n\n// #include <stdio.h>\nimport \"C\"\n",
+       "package p\n\nimport (\n\t. \"github.com/onsi/gomega\"\n\t_ "
+       "\"github.com/go-sql-driver/mysql\"\n)\n",
+       "package p\n\nimport (\n\t_ \"github.com/go-sql-driver/mysql\"\n\t. "
+       "\"github.com/onsi/gomega\"\n)\n"},
+      {"the cgo import stays", "package p\n\n// #include <stdio.h>\nimport \"C\"\n",
        "package p\n\n// #include <stdio.h>\nimport \"C\"\n"},
       {"assumed package names",
        "package p\n\nimport (\n\t\"github.com/go-pg/pg/v10\"\n\t\"gopkg.in/yaml.v2\"\n"
        "\t\"github.com/mattn/go-sqlite3\"\n)\n\nvar _ = pg.Connect\nvar _ = yaml.Marshal\n"
        "var _ = sqlite3.Version\n",
        "package p\n\nimport (\n\t\"github.com/go-pg/pg/v10\"\n\t\"github.com/mattn/go-sqlite3\"\n"
-       "\t\"gopkg.in/yaml.v2\"\n)\n\nvar _ = pg.Connect\nvar _ = yaml.Marshal\nvar _ = sqlite3.Version\n"},
+       "\t\"gopkg.in/yaml.v2\"\n)\n\nvar _ = pg.Connect\nvar _ = yaml.Marshal\nvar _ = "
+       "sqlite3.Version\n"},
       {"a single import stays on the import line",
        "package p\nimport \"fmt\"\n\nfunc F() { fmt.Println() }\n",
        "package p\n\nimport \"fmt\"\n\nfunc F() { fmt.Println() }\n"},

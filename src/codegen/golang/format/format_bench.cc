@@ -2,6 +2,7 @@
 // `gofmt -l` over the same files in the same iteration; reports our time as the iteration time
 // and gofmt's time divided by ours as "speedup_vs_gofmt".
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,8 +11,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "codegen/golang/format/finalize.h"
 #include "dsl/engine/error.h"
@@ -54,7 +53,8 @@ const std::vector<SourceFile>& Corpus() {
     std::string root = GoRoot();
     if (root.empty()) return out;
     fs::path src = fs::path(root) / "src";
-    for (auto it = fs::recursive_directory_iterator(src, fs::directory_options::follow_directory_symlink);
+    for (auto it =
+             fs::recursive_directory_iterator(src, fs::directory_options::follow_directory_symlink);
          it != fs::recursive_directory_iterator(); ++it) {
       if (it->is_directory() && it->path().filename() == "testdata") {
         it.disable_recursion_pending();
@@ -87,7 +87,8 @@ void BM_FormatStdlibAgainstGofmt(benchmark::State& state) {
     }
     close(fd);
   }
-  const std::string gofmt_cmd = "xargs -s 1000000 " + Gofmt() + " -l < " + list + " > /dev/null 2>&1";
+  const std::string gofmt_cmd =
+      "xargs -s 1000000 " + Gofmt() + " -l < " + list + " > /dev/null 2>&1";
   using Clock = std::chrono::steady_clock;
   double ours = 0;
   double theirs = 0;
@@ -97,7 +98,8 @@ void BM_FormatStdlibAgainstGofmt(benchmark::State& state) {
     auto t0 = Clock::now();
     for (const SourceFile& f : corpus) {
       try {
-        benchmark::DoNotOptimize(vantor::codegen::golang::format::FormatGolangSource(f.content, f.path));
+        benchmark::DoNotOptimize(
+            vantor::codegen::golang::format::FormatGolangSource(f.content, f.path));
       } catch (const vantor::Error&) {
         ++errors;
       }
@@ -118,20 +120,25 @@ void BM_FormatStdlibAgainstGofmt(benchmark::State& state) {
   state.counters["gofmt_seconds"] = benchmark::Counter(theirs, benchmark::Counter::kAvgIterations);
   state.counters["speedup_vs_gofmt"] = ours > 0 ? theirs / ours : 0;
 }
-BENCHMARK(BM_FormatStdlibAgainstGofmt)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatStdlibAgainstGofmt)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // A file of the shape the generators write, finalised repeatedly.
 void BM_FinalizeGeneratedFile(benchmark::State& state) {
   std::string src = "package domain\n\nimport (\n\"fmt\"\n\"os\"\n\"time\"\n)\n\n";
   for (int i = 0; i < 20; ++i) {
     std::string n = std::to_string(i);
-    src += "// Entity" + n + " 实体\ntype Entity" + n + " struct {\nId int64 `json:\"id\" pg:\"id,pk\"`\n" +
+    src += "// Entity" + n + " 实体\ntype Entity" + n +
+           " struct {\nId int64 `json:\"id\" pg:\"id,pk\"`\n" +
            "Name string `json:\"name\"` // 名称\nCreatedAt time.Time `json:\"createdAt\"`\n}\n\n" +
            "func (e *Entity" + n + ") String() string {\nif e == nil {\nreturn \"\"\n}\n" +
            "return fmt.Sprintf(\"%d %s\", e.Id, e.Name)\n}\n\n";
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(vantor::codegen::golang::format::FinalizeGolangSource(src, "entity.go"));
+    benchmark::DoNotOptimize(
+        vantor::codegen::golang::format::FinalizeGolangSource(src, "entity.go"));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * src.size()));
 }

@@ -1,6 +1,9 @@
 // Compares the formatter with gofmt on the fixtures under tests/fixtures/gofmt: each file as
 // written and with every line's leading white space removed must come out exactly as gofmt
 // prints it, and formatting the result again must change nothing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +12,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "codegen/golang/format/finalize.h"
 
@@ -73,7 +73,8 @@ std::string StripLeadingSpace(const std::string& source) {
 
 std::vector<fs::path> Fixtures() {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(VANTOR_SOURCE_DIR) / "tests/fixtures/gofmt")) {
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(VANTOR_SOURCE_DIR) / "tests/fixtures/gofmt")) {
     if (entry.path().extension() == ".go") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
@@ -112,7 +113,6 @@ TEST_F(GofmtOracle, FixturesWithoutIndentationComeOutAsGofmtPrintsThem) {
     EXPECT_EQ(FormatGolangSource(stripped, file.string()), Gofmt(gofmt_, stripped));
   }
 }
-
 
 // One small file per layout rule; each must print exactly as gofmt prints it. The comment above
 // a row names the code of its rule, whose comment names the row in turn.
@@ -165,7 +165,8 @@ const LayoutCase kLayoutCases[] = {
      "package p\nconst (\na = 0X1F\nb = 1E5\nc = 0B101\nd = 0O17\ne = 0x1P-2\nf = 0_1i\n)\n"},
     // Coded in the slice case of Printer::Expr1, printer_nodes.cc.
     {"slice expressions with binaries get blanks around colons",
-     "package p\nvar a = s[i+1 : j]\nvar b = s[:n-1]\nvar c = s[lo:hi:max]\nvar d = f(s[i+1 : j])\n"},
+     "package p\nvar a = s[i+1 : j]\nvar b = s[:n-1]\nvar c = s[lo:hi:max]\nvar d = f(s[i+1 : "
+     "j])\n"},
     // Coded in Parameters, printer_nodes.cc.
     {"parameter lists broken across lines",
      "package p\nfunc f(\na int,\nb string) (int,\nerror) {\nreturn 0, nil\n}\n"},
@@ -180,7 +181,8 @@ const LayoutCase kLayoutCases[] = {
      "if (T{}) == x {\n}\n}\n"},
     // Coded in FormatDocComment, doc_comment.cc, called by IntersperseComments, printer.cc.
     {"doc comments are rewritten",
-     "package p\n\n// F does things:\n//   code here\n// Items:\n//   - one\n//   - two\nfunc F() {}\n"},
+     "package p\n\n// F does things:\n//   code here\n// Items:\n//   - one\n//   - two\nfunc F() "
+     "{}\n"},
     // Coded in FixGoBuildLines, printer.cc; CanonicalBuildLines, build_constraint.cc.
     {"build constraints gain a canonical //go:build line",
      "// Copyright x\n\n// +build linux,amd64 darwin\n// +build !windows\n\npackage p\n"},
@@ -189,10 +191,12 @@ const LayoutCase kLayoutCases[] = {
      "//go:build (linux && amd64) || !(darwin || windows)\n// +build old\n\npackage p\n"},
     // Coded in RewriteImports, imports.cc.
     {"comments around the imports stay while the imports are sorted",
-     "package p\n\nimport (\n\t// leading\n\n\t\"os\"\n\t/* doc */ \"fmt\" // line\n\t// trailing\n)\n"},
+     "package p\n\nimport (\n\t// leading\n\n\t\"os\"\n\t/* doc */ \"fmt\" // line\n\t// "
+     "trailing\n)\n"},
     // Coded in PullUpImportBlockEnds, finalize.cc; WriteCommentPrefix, printer.cc.
     {"a trailing comment in the first column stays indented inside the import block",
-     "package p\nimport (\n\"os\"\n\"fmt\"\n// \"example.com/x\"\n)\nvar _ = fmt.Sprint(os.Args)\n"},
+     "package p\nimport (\n\"os\"\n\"fmt\"\n// \"example.com/x\"\n)\nvar _ = "
+     "fmt.Sprint(os.Args)\n"},
     // Coded in PullUpImportBlockEnds, finalize.cc.
     {"blank lines and comments before an import block's end are pulled up",
      "package p\nimport (\n\t\"os\"\n\n\n// one\n\n// two\n\n)\nvar _ = os.Args\n"},

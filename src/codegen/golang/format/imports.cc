@@ -21,7 +21,8 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) {
     s.remove_prefix(1);
   }
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -162,7 +163,8 @@ class ImportRewriter {
           continue;
         }
         bool inside = false;
-        for (const Entry& e : entries) inside = inside || (c.pos >= e.chunk_begin && c.pos < e.chunk_end);
+        for (const Entry& e : entries)
+          inside = inside || (c.pos >= e.chunk_begin && c.pos < e.chunk_end);
         if (!inside) return std::nullopt;
       }
     }

@@ -17,7 +17,10 @@ TEST(AlignColumns, PadsCellsOfConsecutiveLinesToOneWidth) {
       // A form feed ends the block of aligned lines.
       {"a\tb\fccc\td\n", "a b\nccc d\n"},
       // Escaped text is one opaque piece: its tabs do not split cells and escapes disappear.
-      {"\xff" "a\tb" "\xff\tc\nd\te\n", "a\tb c\nd   e\n"},
+      {"\xff"
+       "a\tb"
+       "\xff\tc\nd\te\n",
+       "a\tb c\nd   e\n"},
       // Trailing blanks are removed.
       {"x  \ny\t\n", "x\ny\n"},
   };

@@ -7,6 +7,8 @@ namespace vantor::codegen::golang::format {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(Tok::kCount)> kSpellings = {
+    // One line per token class, in Go's order.
+    // clang-format off
     "ILLEGAL", "EOF", "COMMENT", "IDENT", "INT", "FLOAT", "IMAG", "CHAR", "STRING",
     "+", "-", "*", "/", "%", "&", "|", "^", "<<", ">>", "&^",
     "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", "&^=",
@@ -16,6 +18,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Tok::kCount)> kSpelli
     "break", "case", "chan", "const", "continue", "default", "defer", "else", "fallthrough",
     "for", "func", "go", "goto", "if", "import", "interface", "map", "package", "range",
     "return", "select", "struct", "switch", "type", "var",
+    // clang-format on
 };
 
 }  // namespace

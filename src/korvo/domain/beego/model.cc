@@ -4,8 +4,8 @@
 #include "codegen/golang/types.h"
 #include "dsl/expr/flatten.h"
 #include "korvo/dependencies.h"
-#include "korvo/files.h"
 #include "korvo/domain/common/names.h"
+#include "korvo/files.h"
 
 namespace vantor::korvo::domain::beego {
 namespace {

@@ -7,7 +7,8 @@ namespace vantor::korvo::domain::beego {
 namespace {
 
 codegen::golang::ImportSpec TransactionImport(const Settings& settings) {
-  return codegen::golang::NewImport("beegoTransaction", settings.support_library + "/transaction/beego");
+  return codegen::golang::NewImport("beegoTransaction",
+                                    settings.support_library + "/transaction/beego");
 }
 
 }  // namespace

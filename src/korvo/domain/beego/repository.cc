@@ -2,8 +2,8 @@
 
 #include "codegen/golang/header.h"
 #include "korvo/dependencies.h"
-#include "korvo/files.h"
 #include "korvo/domain/common/names.h"
+#include "korvo/files.h"
 
 namespace vantor::korvo::domain::beego {
 namespace {
@@ -141,16 +141,16 @@ codegen::File RepositoryFile(const RepositoryData& data, const Settings& setting
       .Set("FirstUpperName", data.FirstUpperName)
       .Set("DomainPackage", data.DomainPackage);
   const std::string& lib = settings.support_library;
-  return GoFile(
-      "pkg/infrastructure/repository/beego_" + data.SnakeCaseName + "_repository.go",
-      {codegen::golang::Header(
-           "beego repository", "repository",
-           {codegen::golang::SimpleImport(kBeegoOrmPackage),
-            codegen::golang::NewImport("beegoPersistent", lib + "/persistent/beego"),
-            codegen::golang::NewImport("beegoTransaction", lib + "/transaction/beego"),
-            codegen::golang::SimpleImport(data.DomainImportPath),
-            codegen::golang::SimpleImport(data.projectRepository + "/pkg/infrastructure/beego/models")}),
-       Section("repository-content", kRepositoryContent, std::move(r))});
+  return GoFile("pkg/infrastructure/repository/beego_" + data.SnakeCaseName + "_repository.go",
+                {codegen::golang::Header(
+                     "beego repository", "repository",
+                     {codegen::golang::SimpleImport(kBeegoOrmPackage),
+                      codegen::golang::NewImport("beegoPersistent", lib + "/persistent/beego"),
+                      codegen::golang::NewImport("beegoTransaction", lib + "/transaction/beego"),
+                      codegen::golang::SimpleImport(data.DomainImportPath),
+                      codegen::golang::SimpleImport(data.projectRepository +
+                                                    "/pkg/infrastructure/beego/models")}),
+                 Section("repository-content", kRepositoryContent, std::move(r))});
 }
 
 }  // namespace vantor::korvo::domain::beego

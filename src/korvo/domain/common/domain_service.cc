@@ -1,8 +1,8 @@
 #include "korvo/domain/common/domain_service.h"
 
 #include "codegen/golang/header.h"
-#include "korvo/files.h"
 #include "korvo/domain/common/names.h"
+#include "korvo/files.h"
 
 namespace vantor::korvo::domain::common {
 namespace {
@@ -29,10 +29,9 @@ codegen::File DomainServiceFile(const DomainServiceData& data) {
   r.Set("ParentPath", data.ParentPath)
       .Set("SnakeCaseName", data.SnakeCaseName)
       .Set("FirstUpperName", data.FirstUpperName);
-  return GoFile(
-      DomainServiceFolder(data.ParentPath) + "/" + data.SnakeCaseName + ".go",
-      {codegen::golang::Header("domain service", "service", {}),
-       Section("domain-service-interface", kDomainServiceInterface, std::move(r))});
+  return GoFile(DomainServiceFolder(data.ParentPath) + "/" + data.SnakeCaseName + ".go",
+                {codegen::golang::Header("domain service", "service", {}),
+                 Section("domain-service-interface", kDomainServiceInterface, std::move(r))});
 }
 
 }  // namespace vantor::korvo::domain::common

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace vantor::korvo::domain::common {
 namespace {
 
@@ -33,7 +32,8 @@ TEST(FactoryFunctionTest, AppendsOnlyWhatTheFileLacks) {
   function.Section.Name = "repository-factory-func";
 
   // A missing file starts with the header.
-  std::optional<codegen::File> fresh = FactoryFunctionFile(files, "out", "f/r.go", header, function);
+  std::optional<codegen::File> fresh =
+      FactoryFunctionFile(files, "out", "f/r.go", header, function);
   ASSERT_TRUE(fresh);
   ASSERT_EQ(fresh->SectionTemplates.size(), 2u);
   EXPECT_EQ(fresh->SectionTemplates[0].Name, "source-header");

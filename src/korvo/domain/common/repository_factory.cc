@@ -42,10 +42,11 @@ FactoryFunction RepositoryFactoryFunc(const RepositoryFactoryData& data,
       .Set("DomainModuleName", data.DomainModuleName)
       .Set("TransactionPackage", Qualifier(transaction))
       .Set("NewReturnsError", new_returns_error);
-  return {data.FuncName(),
-          Section("repository-factory-func", kRepositoryFactoryFunc, r),
-          {std::move(transaction), codegen::golang::SimpleImport(data.DomainImportPath),
-           codegen::golang::SimpleImport(data.ProjectRepository + "/pkg/infrastructure/repository")}};
+  return {
+      data.FuncName(),
+      Section("repository-factory-func", kRepositoryFactoryFunc, r),
+      {std::move(transaction), codegen::golang::SimpleImport(data.DomainImportPath),
+       codegen::golang::SimpleImport(data.ProjectRepository + "/pkg/infrastructure/repository")}};
 }
 
 }  // namespace vantor::korvo::domain::common

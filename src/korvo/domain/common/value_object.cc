@@ -1,9 +1,9 @@
 #include "korvo/domain/common/value_object.h"
 
 #include "codegen/golang/types.h"
-#include "korvo/files.h"
 #include "korvo/domain/common/entity.h"
 #include "korvo/domain/common/names.h"
+#include "korvo/files.h"
 
 namespace vantor::korvo::domain::common {
 namespace {
@@ -40,10 +40,9 @@ codegen::File ValueObjectFile(const ValueObjectData& data, const std::string& pa
       .Set("FirstUpperName", data.FirstUpperName)
       .Set("Description", data.Description)
       .Set("Def", data.Def);
-  return GoFile(
-      DomainFolder(parent_path) + "/" + data.SnakeCaseName + ".go",
-      {DomainHeader("value object", parent_path, settings),
-       Section("domain-value-object-struct", kDomainValueObjectStruct, std::move(r))});
+  return GoFile(DomainFolder(parent_path) + "/" + data.SnakeCaseName + ".go",
+                {DomainHeader("value object", parent_path, settings),
+                 Section("domain-value-object-struct", kDomainValueObjectStruct, std::move(r))});
 }
 
 }  // namespace vantor::korvo::domain::common

@@ -1,9 +1,9 @@
 #include "korvo/domain/pg/domain_service.h"
 
 #include "codegen/golang/header.h"
-#include "korvo/files.h"
 #include "korvo/domain/common/domain_service.h"
 #include "korvo/domain/common/names.h"
+#include "korvo/files.h"
 
 namespace vantor::korvo::domain::pg {
 namespace {
@@ -48,14 +48,14 @@ codegen::File DomainServiceFile(const DomainServiceData& data, const Settings& s
   codegen::Record r;
   r.Set("SnakeCaseName", data.SnakeCaseName).Set("FirstUpperName", data.FirstUpperName);
   codegen::Value v = std::move(r);
-  return GoFile(
-      "pkg/infrastructure/domain_service/pg_" + data.SnakeCaseName + "_service.go",
-      {codegen::golang::Header(
-           "pg domain service", "domain_service",
-           {codegen::golang::SimpleImport("fmt"),
-            codegen::golang::NewImport("pgTransaction", settings.support_library + "/transaction/pg")}),
-       Section("domain-service-struct", kDomainServiceStruct, v),
-       Section("domain-service-new-func", kDomainServiceNewFunc, v)});
+  return GoFile("pkg/infrastructure/domain_service/pg_" + data.SnakeCaseName + "_service.go",
+                {codegen::golang::Header(
+                     "pg domain service", "domain_service",
+                     {codegen::golang::SimpleImport("fmt"),
+                      codegen::golang::NewImport("pgTransaction",
+                                                 settings.support_library + "/transaction/pg")}),
+                 Section("domain-service-struct", kDomainServiceStruct, v),
+                 Section("domain-service-new-func", kDomainServiceNewFunc, v)});
 }
 
 void DomainServiceFactoryData::LoadFrom(const std::string& service_name,
@@ -67,13 +67,15 @@ void DomainServiceFactoryData::LoadFrom(const std::string& service_name,
 }
 
 common::FactoryFunction DomainServiceFactoryFunc(const DomainServiceFactoryData& data,
-                                                  const Settings& settings) {
+                                                 const Settings& settings) {
   codegen::Record r;
   r.Set("FirstUpperName", data.FirstUpperName);
-  return {data.FuncName(), Section("domain-service-factory-func", kDomainServiceFactoryFunc, r),
-          {codegen::golang::NewImport("pgTransaction", settings.support_library + "/transaction/pg"),
-               codegen::golang::SimpleImport(data.ServiceImportPath),
-               codegen::golang::NewImport("domainService",
+  return {
+      data.FuncName(),
+      Section("domain-service-factory-func", kDomainServiceFactoryFunc, r),
+      {codegen::golang::NewImport("pgTransaction", settings.support_library + "/transaction/pg"),
+       codegen::golang::SimpleImport(data.ServiceImportPath),
+       codegen::golang::NewImport("domainService",
                                   data.ProjectRepository + "/pkg/infrastructure/domain_service")}};
 }
 

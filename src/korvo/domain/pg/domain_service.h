@@ -4,8 +4,8 @@
 #include <string>
 
 #include "codegen/file.h"
-#include "korvo/domain/common/factory_function.h"
 #include "dsl/expr/root.h"
+#include "korvo/domain/common/factory_function.h"
 #include "korvo/settings.h"
 
 namespace vantor::korvo::domain::pg {
@@ -31,6 +31,6 @@ struct DomainServiceFactoryData {
 
 // The "domain-service-factory-func" section with the imports its code uses.
 common::FactoryFunction DomainServiceFactoryFunc(const DomainServiceFactoryData& data,
-                                                  const Settings& settings);
+                                                 const Settings& settings);
 
 }  // namespace vantor::korvo::domain::pg

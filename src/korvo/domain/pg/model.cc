@@ -2,8 +2,8 @@
 
 #include "codegen/golang/header.h"
 #include "codegen/golang/types.h"
-#include "korvo/files.h"
 #include "korvo/domain/common/names.h"
+#include "korvo/files.h"
 
 namespace vantor::korvo::domain::pg {
 namespace {
@@ -32,10 +32,10 @@ dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena
 
 codegen::File ModelFile(const common::ModelData& data) {
   return GoFile("pkg/infrastructure/pg/models/" + data.SnakeCaseName + ".go",
-                       {codegen::golang::Header("pg model", "models",
-                                                {codegen::golang::SimpleImport("time"),
-                                                 codegen::golang::SimpleImport(data.DomainImportPath)}),
-                        Section("model-struct", kModelStruct, data.ToValue())});
+                {codegen::golang::Header("pg model", "models",
+                                         {codegen::golang::SimpleImport("time"),
+                                          codegen::golang::SimpleImport(data.DomainImportPath)}),
+                 Section("model-struct", kModelStruct, data.ToValue())});
 }
 
 }  // namespace vantor::korvo::domain::pg

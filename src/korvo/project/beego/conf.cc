@@ -28,7 +28,7 @@ codegen::File ConfFile(const dsl::expr::ProjectExpr& project, const std::string&
   data.entries["name"] = project.Name;
   data.entries["xsrfKey"] = xsrf_key;
   return TextFile("conf/app.conf",
-                       {Section("beego-conf-file-content", kBeegoConfFileContent, std::move(data))});
+                  {Section("beego-conf-file-content", kBeegoConfFileContent, std::move(data))});
 }
 
 }  // namespace vantor::korvo::project::beego

@@ -28,11 +28,13 @@ codegen::File PersistenceInitFile(const dsl::expr::ProjectExpr& project, const S
       "pkg/infrastructure/beego/init.go",
       {codegen::golang::Header(
            "beego persistence", "beego",
-           {codegen::golang::SimpleImport(kBeegoOrmPackage), codegen::golang::NewImport("_", kMysqlDriverModule),
+           {codegen::golang::SimpleImport(kBeegoOrmPackage),
+            codegen::golang::NewImport("_", kMysqlDriverModule),
             codegen::golang::NewImport("//_", lib + "/message/publisher/localMessage/beego/models"),
             codegen::golang::NewImport("//_", lib + "/message/receiver/localMessage/beego/models"),
             codegen::golang::SimpleImport(project.Repository + "/pkg/constant"),
-            codegen::golang::NewImport("//_", project.Repository + "/pkg/infrastructure/beego/models")}),
+            codegen::golang::NewImport("//_",
+                                       project.Repository + "/pkg/infrastructure/beego/models")}),
        Section("persistence-init-fun", kPersistenceInitFun)});
 }
 

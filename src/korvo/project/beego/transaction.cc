@@ -16,11 +16,12 @@ constexpr char kTransactionFactoryFun[] =
 
 codegen::File TransactionFactoryFile(const Settings& settings) {
   const std::string& lib = settings.support_library;
-  return GoFile("pkg/application/factory/transaction.go",
-                       {codegen::golang::Header("transaction factory", "factory",
-                                                {codegen::golang::SimpleImport(lib + "/core/application"),
-                                                 codegen::golang::SimpleImport(lib + "/transaction/beego")}),
-                        Section("transaction-factory-fun", kTransactionFactoryFun)});
+  return GoFile(
+      "pkg/application/factory/transaction.go",
+      {codegen::golang::Header("transaction factory", "factory",
+                               {codegen::golang::SimpleImport(lib + "/core/application"),
+                                codegen::golang::SimpleImport(lib + "/transaction/beego")}),
+       Section("transaction-factory-fun", kTransactionFactoryFun)});
 }
 
 }  // namespace vantor::korvo::project::beego

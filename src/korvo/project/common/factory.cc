@@ -20,7 +20,7 @@ codegen::SectionTemplate DomainServiceFactoryHeader(const DomainServiceFactoryDa
   return codegen::golang::Header(
       "domain service factory", "factory",
       {codegen::golang::NewImport("domainService",
-                          data.projectRepository + "/pkg/infrastructure/domain_service")});
+                                  data.projectRepository + "/pkg/infrastructure/domain_service")});
 }
 
 codegen::File DomainServiceFactoryFile(const DomainServiceFactoryData& data) {

@@ -14,9 +14,9 @@ constexpr char kMainFun[] = R"(func main() {
 }  // namespace
 
 codegen::File MainFile() {
-  return GoFile("main.go", {codegen::golang::Header("main", "main",
-                                                           {codegen::golang::SimpleImport("fmt")}),
-                                   Section("main-fun", kMainFun)});
+  return GoFile("main.go",
+                {codegen::golang::Header("main", "main", {codegen::golang::SimpleImport("fmt")}),
+                 Section("main-fun", kMainFun)});
 }
 
 }  // namespace vantor::korvo::project::common

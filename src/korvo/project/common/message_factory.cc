@@ -46,17 +46,19 @@ func CreateMessageReceiver(options map[string]interface{}) (application.MessageR
 
 codegen::File MessageFactory(const dsl::expr::ProjectExpr& project, const Settings& settings) {
   const std::string& lib = settings.support_library;
-  return GoFile(
-      "pkg/application/factory/message.go",
-      {codegen::golang::Header(
-           "message factory", "factory",
-           {codegen::golang::SimpleImport("fmt"), codegen::golang::SimpleImport(lib + "/core/application"),
-            codegen::golang::SimpleImport(lib + "/message/publisher/kafkaMessage/sarama"),
-            codegen::golang::NewImport("localMessagePublisher", lib + "/message/publisher/localMessage"),
-            codegen::golang::NewImport("localMessageReceiver", lib + "/message/receiver/localMessage"),
-            codegen::golang::SimpleImport(project.Repository + "/pkg/constant"),
-            codegen::golang::NewImport(".", project.Repository + "/pkg/log")}),
-       Section("message-factory-fun", kMessageFactoryFun)});
+  return GoFile("pkg/application/factory/message.go",
+                {codegen::golang::Header(
+                     "message factory", "factory",
+                     {codegen::golang::SimpleImport("fmt"),
+                      codegen::golang::SimpleImport(lib + "/core/application"),
+                      codegen::golang::SimpleImport(lib + "/message/publisher/kafkaMessage/sarama"),
+                      codegen::golang::NewImport("localMessagePublisher",
+                                                 lib + "/message/publisher/localMessage"),
+                      codegen::golang::NewImport("localMessageReceiver",
+                                                 lib + "/message/receiver/localMessage"),
+                      codegen::golang::SimpleImport(project.Repository + "/pkg/constant"),
+                      codegen::golang::NewImport(".", project.Repository + "/pkg/log")}),
+                 Section("message-factory-fun", kMessageFactoryFun)});
 }
 
 }  // namespace vantor::korvo::project::common

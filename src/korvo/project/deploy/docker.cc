@@ -43,7 +43,7 @@ codegen::File DockerFile(const dsl::expr::ProjectExpr& project, const Settings& 
   data.entries["maintainer"] = Maintainer(project.Contact);
   data.entries["goProxy"] = settings.go_proxy;
   return TextFile("Dockerfile",
-                       {Section("docker-file-content", kDockerFileContent, std::move(data))});
+                  {Section("docker-file-content", kDockerFileContent, std::move(data))});
 }
 
 }  // namespace vantor::korvo::project::deploy

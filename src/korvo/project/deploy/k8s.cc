@@ -132,9 +132,9 @@ codegen::File K8sDeclarationFile(const dsl::expr::ProjectExpr& project, const Se
 }
 
 codegen::File K8sInstallFile(const dsl::expr::ProjectExpr& project) {
-  return TextFile("deploy/k8s/dev/install.sh",
-                       {Section("k8s-install-file-content", kK8sInstallFileContent,
-                                NameData(project.Name))});
+  return TextFile(
+      "deploy/k8s/dev/install.sh",
+      {Section("k8s-install-file-content", kK8sInstallFileContent, NameData(project.Name))});
 }
 
 }  // namespace vantor::korvo::project::deploy

@@ -53,7 +53,8 @@ codegen::Value ToValue(const PersistenceConstantData& data) {
 codegen::File PersistenceConstantFile(const PersistenceConstantData& data) {
   return GoFile(
       "pkg/constant/postgresql.go",
-      {codegen::golang::Header("postgresql constant", "constant", {codegen::golang::SimpleImport("os")}),
+      {codegen::golang::Header("postgresql constant", "constant",
+                               {codegen::golang::SimpleImport("os")}),
        Section("persistence-constant-var", kPersistenceConstantVar, ToValue(data)),
        Section("persistence-constant-init-fun", kPersistenceConstantInitFun, ToValue(data))});
 }

@@ -17,14 +17,13 @@ constexpr char kTransactionFactoryFun[] =
 codegen::File TransactionFactoryFile(const dsl::expr::ProjectExpr& project,
                                      const Settings& settings) {
   const std::string& lib = settings.support_library;
-  return GoFile(
-      "pkg/application/factory/transaction.go",
-      {codegen::golang::Header(
-           "transaction factory", "factory",
-           {codegen::golang::SimpleImport(lib + "/core/application"),
-            codegen::golang::NewImport("pG", lib + "/transaction/pg"),
-            codegen::golang::SimpleImport(project.Repository + "/pkg/infrastructure/pg")}),
-       Section("transaction-factory-fun", kTransactionFactoryFun)});
+  return GoFile("pkg/application/factory/transaction.go",
+                {codegen::golang::Header("transaction factory", "factory",
+                                         {codegen::golang::SimpleImport(lib + "/core/application"),
+                                          codegen::golang::NewImport("pG", lib + "/transaction/pg"),
+                                          codegen::golang::SimpleImport(project.Repository +
+                                                                        "/pkg/infrastructure/pg")}),
+                 Section("transaction-factory-fun", kTransactionFactoryFun)});
 }
 
 }  // namespace vantor::korvo::project::pg

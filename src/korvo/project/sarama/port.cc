@@ -19,16 +19,17 @@ constexpr char kPortInitFun[] = R"(func Run() {
 }  // namespace
 
 codegen::File PortInitFile(const dsl::expr::ProjectExpr& project, const Settings& settings) {
-  return GoFile(
-      "pkg/port/sarama/sarama.go",
-      {codegen::golang::Header(
-           "sarama port", "sarama",
-           {codegen::golang::SimpleImport(kSaramaModule),
-            codegen::golang::NewImport("saramaConsumer", settings.support_library + "/mom/kafka/sarama"),
-            codegen::golang::SimpleImport(project.Repository + "/pkg/constant"),
-            codegen::golang::NewImport(".", project.Repository + "/pkg/log"),
-            codegen::golang::NewImport("//", project.Repository + "/pkg/port/sarama/messageHandler")}),
-       Section("port-init-fun", kPortInitFun)});
+  return GoFile("pkg/port/sarama/sarama.go",
+                {codegen::golang::Header(
+                     "sarama port", "sarama",
+                     {codegen::golang::SimpleImport(kSaramaModule),
+                      codegen::golang::NewImport("saramaConsumer",
+                                                 settings.support_library + "/mom/kafka/sarama"),
+                      codegen::golang::SimpleImport(project.Repository + "/pkg/constant"),
+                      codegen::golang::NewImport(".", project.Repository + "/pkg/log"),
+                      codegen::golang::NewImport(
+                          "//", project.Repository + "/pkg/port/sarama/messageHandler")}),
+                 Section("port-init-fun", kPortInitFun)});
 }
 
 }  // namespace vantor::korvo::project::sarama

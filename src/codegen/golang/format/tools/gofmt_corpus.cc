@@ -3,7 +3,7 @@
 //   gofmt_corpus finalize FILE       runs FinalizeGolangSource on FILE and prints the result
 //   gofmt_corpus compare MANIFEST N  MANIFEST lines are "input<TAB>expected"; prints the share
 //                                    of inputs whose formatting equals the expected file and
-//                                    lists the first N that differ
+//                                    lists the first N that differ; exits 1 when any differs
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -51,7 +51,7 @@ int Compare(const std::string& manifest, int show) {
   double pct = total > 0 ? 100.0 * same / total : 0;
   std::cout << same << "/" << total << " identical (" << pct << "%)\n";
   for (const std::string& d : differing) std::cout << "  differs: " << d << "\n";
-  return 0;
+  return same == total ? 0 : 1;
 }
 
 }  // namespace
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (mode == "finalize") {
-      std::cout << vantor::codegen::golang::format::FinalizeGolangSource(ReadFile(argv[2]), argv[2]);
+      std::cout << vantor::codegen::golang::format::FinalizeGolangSource(ReadFile(argv[2]),
+                                                                         argv[2]);
       return 0;
     }
   } catch (const vantor::Error& e) {

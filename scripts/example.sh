@@ -43,6 +43,17 @@ run_all() {
   # go-pg persistence joins the skeleton above; beego ORM would write the same entity and
   # factory function, so it gets a project of its own.
   run_domain "$code" pg
+  # The application layer of every service and the beego port of every HTTP service, each in
+  # the module named after its service.
+  local svc api
+  for svc in "$drumes"shop/services/*/; do
+    svc=$(basename "$svc")
+    run service --sn "$svc" --pn "$svc"
+  done
+  for api in "$drumes"shop/api/http/*.yaml; do
+    api=$(basename "$api" .yaml)
+    run http --sfn "$api" --rn "$api"
+  done
   echo "+ vantor gen go-project --wf beego --pf beego --mf sarama --dw k8s (into ${root}/out/beego/shop)"
   mkdir -p "$root/out/beego/"
   "$vantor" gen go-project --wf beego --pf beego --mf sarama --dw k8s -e "$drumes" -c "$root/out/beego/" -n shop

@@ -33,7 +33,8 @@ inline const std::vector<std::pair<std::string, std::string>>& GoDependencies() 
   static const std::vector<std::pair<std::string, std::string>> deps = {
       {"github.com/astaxie/beego", "v1.12.3"},  {"github.com/go-pg/pg/v9", "v9.2.1"},
       {"github.com/IBM/sarama", "v1.43.0"},     {"github.com/go-sql-driver/mysql", "v1.7.1"},
-      {"github.com/orvane/drumelib", "v0.0.0"},
+      {"github.com/orvane/drumelib", "v0.0.0"}, {"github.com/gavv/httpexpect/v2", "v2.16.0"},
+      {"github.com/onsi/ginkgo", "v1.16.5"},    {"github.com/onsi/gomega", "v1.27.10"},
   };
   return deps;
 }

@@ -12,6 +12,7 @@
 
 #include "go_toolchain.h"
 #include "run_binary.h"
+#include "text_match.h"
 
 namespace vantor::testing {
 namespace {
@@ -24,31 +25,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 const std::string kDrumes = std::string(VANTOR_SOURCE_DIR) + "/tests/fixtures/domain/";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// The text with every run of blanks and tabs inside a line made one blank, so checks do not
-// depend on the column alignment of neighbouring lines.
-std::string Squeeze(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    bool blank = c == ' ' || c == '\t';
-    if (blank && !out.empty() && (out.back() == ' ' || out.back() == '\n')) continue;
-    out += blank ? ' ' : c;
-  }
-  return out;
-}
-
-size_t Count(const std::string& text, const std::string& piece) {
-  size_t n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
 
 class DomainTest : public ::testing::Test {
  protected:
@@ -164,7 +140,9 @@ TEST_F(DomainTest, EntityUpdateUsesGoTypesAndValidVariables) {
            "\nif vip, ok := data[\"vip\"]; ok {\ncustomer.Vip = vip.(bool)\n",
            "\ncustomer.CreatedAt = createdAt.(time.Time)\n",
            "\ncustomer.Avatar = avatar.([]byte)\n",
-           "\nif city, ok := data[\"city\"]; ok {\ncustomer.HomeAddress.City = city.(string)\n",
+           // A nil nested schema is allocated before its member is set.
+           "\nif city, ok := data[\"city\"]; ok {\nif customer.HomeAddress == nil {\n"
+           "customer.HomeAddress = &Address{}\n}\ncustomer.HomeAddress.City = city.(string)\n",
            "\ncustomer.HomeAddress.ZipCode = zipCode.(string)\n",
            "\ncustomer.Items = items.([]*OrderItem)\n",
        }) {
@@ -203,15 +181,20 @@ TEST_F(DomainTest, GoPgRepositoryOfTheWorkedExample) {
   const std::string repository = Read("pkg/infrastructure/repository/pg_user_repository.go");
   for (const char* piece : {
            "pg.Scan(&user.Id, &user.Name, pg.Array(&user.Tags)),",
-           "\"INSERT INTO users (id, name, tags) VALUES (DEFAULT, ?, ?) RETURNING id, name, "
-           "tags\",",
+           // Table and columns quoted, columns named as go-pg names the model's fields.
+           R"("INSERT INTO \"users\" (\"id\", \"name\", \"tags\") VALUES (DEFAULT, ?, ?) )"
+           R"(RETURNING \"id\", \"name\", \"tags\"",)",
            "user.Name, pg.Array(user.Tags)); err != nil {",
            "pg.Scan(&user.Name, pg.Array(&user.Tags)),",
-           "\"UPDATE users SET name=?, tags=? WHERE id=? RETURNING name, tags\",",
+           R"("UPDATE \"users\" SET \"name\"=?, \"tags\"=? WHERE id=? RETURNING \"name\", )"
+           R"(\"tags\"",)",
            "user.Name, pg.Array(user.Tags), user.Identify()); err != nil {",
-           "query = query.Where(\"user.id = ?\", userId)",
+           // The alias placeholder: an alias that is an SQL keyword ("order") stays valid.
+           "query = query.Where(\"?TableAlias.id = ?\", userId)",
            "\t\tId:   userModel.Id,\n\t\tName: userModel.Name,\n\t\tTags: userModel.Tags,\n",
-           "return nil, fmt.Errorf(\"没有此资源\")",
+           // No row is "not found" for the caller, not an error.
+           "if err == pg.ErrNoRows {\n\t\t\t// No such row: the caller answers \"not found\".\n"
+           "\t\t\treturn nil, nil",
            "return nil, fmt.Errorf(\"transactionContext参数不能为nil\")",
        }) {
     EXPECT_THAT(repository, HasSubstr(piece));

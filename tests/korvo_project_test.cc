@@ -14,6 +14,7 @@
 
 #include "go_toolchain.h"
 #include "run_binary.h"
+#include "text_match.h"
 
 namespace vantor::testing {
 namespace {
@@ -70,13 +71,6 @@ void WriteProject(const std::string& drumes, const std::string& name, const std:
   fs::path dir = fs::path(drumes) / name;
   for (const char* sub : {"schemas", "services", "api/http"}) fs::create_directories(dir / sub);
   std::ofstream(dir / "project.yaml") << "version: v1\nkind: Project\nmetadata:\n" << metadata;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // A description root with two projects: "shop" (repository example/shop, no contact) and

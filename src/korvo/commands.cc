@@ -6,18 +6,12 @@
 #include "cmd/family.h"
 #include "korvo/domain/generator.h"
 #include "korvo/driver.h"
+#include "korvo/http/generator.h"
 #include "korvo/project/generator.h"
+#include "korvo/service/generator.h"
 #include "korvo/settings.h"
 
 namespace vantor::korvo {
-namespace {
-
-// The service and http generators join as they are written; until then their commands make none.
-run::GeneratorFactory None() {
-  return [](const run::Options&, const run::GenContext&) { return nullptr; };
-}
-
-}  // namespace
 
 const std::vector<run::CommandSpec>& Commands() {
   static const std::vector<run::CommandSpec> commands = {
@@ -47,7 +41,9 @@ const std::vector<run::CommandSpec>& Commands() {
        "生成golang项目应用服务相关文件",
        {{"sn", "serviceName", "", "服务名称", true},
         {"pn", "parentModuleName", "", "服务父模块名称", true}},
-       None()},
+       [](const run::Options& options, const run::GenContext&) {
+         return std::make_unique<service::Generator>(options, LoadSettings());
+       }},
       {"http",
        "http",
        "生成golang项目http协议端口相关文件",
@@ -55,7 +51,9 @@ const std::vector<run::CommandSpec>& Commands() {
         {"sfn", "serviceParentModuleName", "", "关联服务父模块名称", true},
         {"rn", "routeName", "", "http路由模块名称", true},
         {"wf", "webFramework", "beego", "web框架，默认使用beego框架"}},
-       None()},
+       [](const run::Options& options, const run::GenContext& context) {
+         return std::make_unique<http::Generator>(options, LoadSettings(), context);
+       }},
   };
   return commands;
 }

@@ -11,5 +11,9 @@ inline constexpr char kGoPgModule[] = "github.com/go-pg/pg/v9";
 inline constexpr char kGoPgOrmPackage[] = "github.com/go-pg/pg/v9/orm";
 inline constexpr char kSaramaModule[] = "github.com/IBM/sarama";
 inline constexpr char kMysqlDriverModule[] = "github.com/go-sql-driver/mysql";
+// The integration tests: httpexpect v2, ginkgo v1 and gomega.
+inline constexpr char kHttpexpectModule[] = "github.com/gavv/httpexpect/v2";
+inline constexpr char kGinkgoModule[] = "github.com/onsi/ginkgo";
+inline constexpr char kGomegaModule[] = "github.com/onsi/gomega";
 
 }  // namespace vantor::korvo

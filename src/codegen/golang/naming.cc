@@ -1,6 +1,7 @@
 #include "codegen/golang/naming.h"
 
 #include "codegen/naming.h"
+#include "dsl/engine/error.h"
 
 namespace vantor::codegen::golang {
 
@@ -35,6 +36,34 @@ std::string Goify(const std::string& str, bool first_upper) {
   if (id.empty()) return first_upper ? "Val" : "val";
   if (ReservedGo().count(id)) id += '_';
   return id;
+}
+
+bool IsIdentifier(const std::string& name) {
+  static const char* const kKeywords[] = {
+      "break",  "case",        "chan", "const",   "continue", "default", "defer",
+      "else",   "fallthrough", "for",  "func",    "go",       "goto",    "if",
+      "import", "interface",   "map",  "package", "range",    "return",  "select",
+      "struct", "switch",      "type", "var"};
+  if (name.empty()) return false;
+  for (const char* k : kKeywords) {
+    if (name == k) return false;
+  }
+  auto letter = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+  };
+  if (!letter(static_cast<unsigned char>(name[0]))) return false;
+  for (unsigned char c : name) {
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+const std::string& RequireIdentifier(const std::string& what, const std::string& name,
+                                     std::initializer_list<const char*> taken) {
+  bool ok = IsIdentifier(name);
+  for (const char* t : taken) ok = ok && name != t;
+  if (!ok) throw Error(what + " \"" + name + "\" 不能用作生成代码中的Go标识符，请修改描述中的名称");
+  return name;
 }
 
 }  // namespace vantor::codegen::golang

@@ -36,6 +36,11 @@ constexpr char kEntityUpdateFunc[] = R"(
 func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Update(data map[string]interface{}) error {
 {{- range .UpdateFields }}
 	if {{ .VarName }}, ok := data["{{ .FieldFirstLowerName }}"]; ok {
+{{- range .Allocs }}
+		if {{ $.FirstLowerName }}.{{ .Path }} == nil {
+			{{ $.FirstLowerName }}.{{ .Path }} = &{{ .Type }}{}
+		}
+{{- end }}
 		{{ $.FirstLowerName }}.{{ .FieldName }} = {{ .VarName }}.({{ .FileType }})
 	}
 {{- end }}
@@ -46,8 +51,15 @@ func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Update(data map[string]inter
 codegen::Value ToValue(const EntityData& data) {
   codegen::List fields;
   for (const updateField& f : data.UpdateFields) {
+    codegen::List allocs;
+    for (const auto& [path, type] : f.Allocs) {
+      codegen::Record a;
+      a.Set("Path", path).Set("Type", type);
+      allocs.emplace_back(std::move(a));
+    }
     codegen::Record r;
-    r.Set("FieldFirstLowerName", f.FieldFirstLowerName)
+    r.Set("Allocs", std::move(allocs))
+        .Set("FieldFirstLowerName", f.FieldFirstLowerName)
         .Set("FieldName", f.FieldName)
         .Set("FileType", f.FileType)
         .Set("VarName", f.VarName);
@@ -101,6 +113,18 @@ void EntityData::LoadFrom(const dsl::expr::SchemaExpr& schema, Arena& arena) {
     f.FileType = (dsl::expr::IsObject(m.Attribute->Type) ? "*" : "") +
                  codegen::golang::GoTypeDef(scope, m.Attribute, false, true);
     f.VarName = var_name(f.FieldFirstLowerName);
+    // Every nested schema on the way is a pointer that may still be nil.
+    const dsl::expr::Object* at = &object;
+    for (size_t dot = m.Name.find('.'); dot != std::string::npos && at != nullptr;
+         dot = m.Name.find('.', dot + 1)) {
+      const std::string prefix = m.Name.substr(0, dot);
+      const dsl::expr::AttributeExpr* nested = at->Attribute(prefix.substr(prefix.rfind('.') + 1));
+      if (nested == nullptr) break;
+      if (!codegen::golang::IsRawStruct(nested->Type)) {  // a struct value is never nil
+        f.Allocs.emplace_back(paths.Of(prefix), codegen::golang::GoTypeName(scope, nested));
+      }
+      at = dsl::expr::AsObject(nested->Type);
+    }
     UpdateFields.push_back(std::move(f));
   }
 }

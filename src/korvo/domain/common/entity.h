@@ -2,6 +2,7 @@
 // pkg/domain/[parent path/]<name>.go for an entity: its struct, repository interface, identity
 // and update methods.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codegen/file.h"
@@ -17,6 +18,9 @@ struct updateField {
   std::string FieldName;            // the field path on the entity: "ShippingAddress.City"
   std::string FileType;             // the field's Go type
   std::string VarName;              // the variable holding the map value, a valid identifier
+  // Nested fields on the way to a leaf, "ShippingAddress" with type "Address": each is allocated
+  // when nil before the leaf is set.
+  std::vector<std::pair<std::string, std::string>> Allocs;
 };
 
 struct EntityData {

@@ -5,6 +5,7 @@
 #include "codegen/naming.h"
 #include "korvo/dependencies.h"
 #include "korvo/domain/common/names.h"
+#include "korvo/domain/pg/column.h"
 #include "korvo/files.h"
 
 namespace vantor::korvo::domain::pg {
@@ -33,14 +34,14 @@ func (repository *{{ .FirstUpperName }}Repository) Save({{ .FirstLowerName }} *{
 		}
 		if _, err := tx.QueryOne(
 			pg.Scan({{ .InsertScanStr }}),
-			"INSERT INTO {{ .SnakeCaseName }}s ({{ .InsertSqlIntoStr }}) VALUES ({{ .InsertSqlValuesStr }}) RETURNING {{ .InsertSqlReturningStr }}",
+			"INSERT INTO \"{{ .SnakeCaseName }}s\" ({{ .InsertSqlIntoStr }}) VALUES ({{ .InsertSqlValuesStr }}) RETURNING {{ .InsertSqlReturningStr }}",
 			{{ .InsertValueStr }}); err != nil {
 			return {{ .FirstLowerName }}, err
 		}
 	} else {
 		if _, err := tx.QueryOne(
 			pg.Scan({{ .UpdateScanStr }}),
-			"UPDATE {{ .SnakeCaseName }}s SET {{ .UpdateSqlSetStr }} WHERE id=? RETURNING {{ .UpdateSqlReturningStr }}",
+			"UPDATE \"{{ .SnakeCaseName }}s\" SET {{ .UpdateSqlSetStr }} WHERE id=? RETURNING {{ .UpdateSqlReturningStr }}",
 			{{ .UpdateValueStr }}); err != nil {
 			return {{ .FirstLowerName }}, err
 		}
@@ -67,14 +68,14 @@ func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[stri
 	{{ .FirstLowerName }}Model := new(models.{{ .FirstUpperName }})
 	query := tx.Model({{ .FirstLowerName }}Model)
 	if {{ .FirstLowerName }}Id, ok := queryOptions["{{ .FirstLowerName }}Id"]; ok {
-		query = query.Where("{{ .SnakeCaseName }}.id = ?", {{ .FirstLowerName }}Id)
+		query = query.Where("?TableAlias.id = ?", {{ .FirstLowerName }}Id)
 	}
 	if err := query.First(); err != nil {
-		if err.Error() == "pg: no rows in result set" {
-			return nil, fmt.Errorf("没有此资源")
-		} else {
-			return nil, err
+		if err == pg.ErrNoRows {
+			// No such row: the caller answers "not found".
+			return nil, nil
 		}
+		return nil, err
 	}
 	if {{ .FirstLowerName }}Model.Id == 0 {
 		return nil, nil
@@ -192,7 +193,7 @@ void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
   for (const dsl::expr::NamedAttributeExpr& m : common::SchemaObject(schema)) {
     const std::string field = codegen::golang::Goify(m.Name, true);
     const std::string ref = schema.Name() + "." + field;
-    const std::string column = codegen::SnakeCase(m.Name);
+    const std::string column = QuotedColumn(m.Name);
     const bool array = dsl::expr::IsArray(m.Attribute->Type);
     const std::string scan = array ? "pg.Array(&" + ref + ")" : "&" + ref;
     const std::string value = array ? "pg.Array(" + ref + ")" : ref;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dsl/expr/testing.h"
+#include "korvo/domain/pg/column.h"
 
 namespace vantor::korvo::domain::pg {
 namespace {
@@ -17,9 +18,9 @@ TEST(PgRepositoryDataTest, SqlPiecesFollowTheMembers) {
   RepositoryData only_id;
   only_id.LoadFrom(*b.Schema("user", b.Obj({{"id", expr::Int64()}})), project, "");
   EXPECT_EQ(only_id.InsertScanStr, "&user.Id");
-  EXPECT_EQ(only_id.InsertSqlIntoStr, "id");
+  EXPECT_EQ(only_id.InsertSqlIntoStr, "\\\"id\\\"");
   EXPECT_EQ(only_id.InsertSqlValuesStr, "DEFAULT");
-  EXPECT_EQ(only_id.InsertSqlReturningStr, "id");
+  EXPECT_EQ(only_id.InsertSqlReturningStr, "\\\"id\\\"");
   EXPECT_EQ(only_id.InsertValueStr, "");
   EXPECT_EQ(only_id.UpdateScanStr, "");
   EXPECT_EQ(only_id.UpdateSqlSetStr, "");
@@ -35,16 +36,32 @@ TEST(PgRepositoryDataTest, SqlPiecesFollowTheMembers) {
                 project, "sales/orders");
   EXPECT_EQ(data.SnakeCaseName, "order_item");
   EXPECT_EQ(data.InsertScanStr, "&orderItem.Id, &orderItem.CreateTime, pg.Array(&orderItem.Codes)");
-  EXPECT_EQ(data.InsertSqlIntoStr, "id, create_time, codes");
+  EXPECT_EQ(data.InsertSqlIntoStr, R"(\"id\", \"create_time\", \"codes\")");
   EXPECT_EQ(data.InsertSqlValuesStr, "DEFAULT, ?, ?");
   EXPECT_EQ(data.InsertValueStr, "orderItem.CreateTime, pg.Array(orderItem.Codes)");
-  EXPECT_EQ(data.UpdateSqlSetStr, "create_time=?, codes=?");
+  EXPECT_EQ(data.UpdateSqlSetStr, R"(\"create_time\"=?, \"codes\"=?)");
   EXPECT_EQ(data.UpdateValueStr,
             "orderItem.CreateTime, pg.Array(orderItem.Codes), orderItem.Identify()");
   ASSERT_EQ(data.ModelFields.size(), 3u);
   EXPECT_EQ(data.ModelFields[1].FieldFirstUpperName, "CreateTime");
   EXPECT_EQ(data.ParentPath, "orders");
   EXPECT_EQ(data.DomainImportPath, "example/shop/pkg/domain/sales/orders");
+}
+
+// Columns are the ones go-pg derives from the Go field names, whatever the description wrote.
+TEST(PgColumnTest, FollowsGoPgFieldNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Id", "id"},
+      {"UserId", "user_id"},
+      {"UserID", "user_id"},
+      {"HTTPServer", "http_server"},
+      {"ShippingAddress", "shipping_address"},
+      {"X", "x"},
+      {"Userid", "userid"},
+  };
+  for (const auto& [field, column] : cases) EXPECT_EQ(GoPgColumn(field), column) << field;
+  EXPECT_EQ(QuotedColumn("user-name"), R"(\"user_name\")");
+  EXPECT_EQ(QuotedColumn("userId"), R"(\"user_id\")");
 }
 
 }  // namespace

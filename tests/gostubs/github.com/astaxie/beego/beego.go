@@ -1,6 +1,10 @@
 package beego
 
-import "github.com/astaxie/beego/context"
+import (
+	"net/http"
+
+	"github.com/astaxie/beego/context"
+)
 
 const (
 	BeforeStatic = iota
@@ -12,7 +16,10 @@ const (
 
 type FilterFunc func(*context.Context)
 
-type App struct{}
+type App struct {
+	Handlers *ControllerRegister
+	Server   *http.Server
+}
 
 func InsertFilter(pattern string, pos int, filter FilterFunc, params ...bool) *App {
 	return &App{}

@@ -1,3 +1,30 @@
 package context
 
-type Context struct{}
+import "net/http"
+
+// Context is the request's context filters and controllers receive.
+type Context struct {
+	Input          *BeegoInput
+	Output         *BeegoOutput
+	Request        *http.Request
+	ResponseWriter *Response
+}
+
+func NewContext() *Context { return &Context{} }
+
+func (ctx *Context) Redirect(status int, localurl string) {}
+
+func (ctx *Context) Abort(status int, body string) {}
+
+func (ctx *Context) WriteString(content string) {}
+
+func (ctx *Context) GetCookie(key string) string { return "" }
+
+func (ctx *Context) SetCookie(name string, value string, others ...interface{}) {}
+
+// Response wraps the http.ResponseWriter.
+type Response struct {
+	http.ResponseWriter
+	Started bool
+	Status  int
+}

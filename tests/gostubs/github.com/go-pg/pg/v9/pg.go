@@ -2,6 +2,7 @@ package pg
 
 import (
 	"context"
+	"errors"
 
 	"github.com/go-pg/pg/v9/orm"
 )
@@ -31,3 +32,17 @@ func Connect(opt *Options) *DB { return &DB{} }
 func (db *DB) AddQueryHook(hook QueryHook) {}
 
 func (db *DB) CreateTable(model interface{}, opt *orm.CreateTableOptions) error { return nil }
+
+// ErrNoRows is returned by QueryOne and First when no row matches.
+var ErrNoRows error = errors.New("pg: no rows in result set")
+
+// Result is the outcome of a statement.
+type Result = orm.Result
+
+func (db *DB) QueryOne(model, query interface{}, params ...interface{}) (Result, error) {
+	return nil, nil
+}
+
+func (db *DB) Exec(query interface{}, params ...interface{}) (res Result, err error) {
+	return nil, nil
+}

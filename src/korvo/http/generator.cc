@@ -1,0 +1,124 @@
+#include "korvo/http/generator.h"
+
+#include <regex>
+
+#include "codegen/golang/naming.h"
+#include "dsl/engine/error.h"
+#include "dsl/expr/http.h"
+#include "korvo/http/beego/port.h"
+
+namespace vantor::korvo::http {
+namespace {
+
+namespace expr = dsl::expr;
+
+// Names a controller method declares as locals or imports as packages.
+constexpr std::initializer_list<const char*> kControllerLocals = {
+    "controller",  "data",  "err",     "v",     "json",    "strconv", "time", "beego",
+    "application", "utils", "command", "query", "service", "nil",     "true", "false"};
+
+std::string ListNames(const std::vector<expr::HTTPServiceExpr*>& services) {
+  std::string names;
+  for (const expr::HTTPServiceExpr* s : services) {
+    names += (names.empty() ? "" : ", ") + s->HttpServiceName;
+  }
+  return names.empty() ? "（无）" : names;
+}
+
+// The schema of the test cases: the one named, else the one named like the exposed service, else
+// the one named like the service's parent module; plain schemas only.
+const expr::SchemaExpr* TestSchema(const expr::RootExpr& root, const expr::HTTPServiceExpr& service,
+                                   const std::string& schema_name,
+                                   const std::string& parent_module) {
+  auto plain = [&](const std::string& name) {
+    return dynamic_cast<const expr::SchemaExpr*>(root.Schema(name));
+  };
+  if (!schema_name.empty()) return plain(schema_name);
+  if (service.Service != nullptr) {
+    if (const expr::SchemaExpr* s = plain(service.Service->Name)) return s;
+  }
+  return plain(parent_module);
+}
+
+// Whether the start-up already imports the routers package (a commented-out line does not count).
+bool ImportsRouters(const std::string& source, const std::string& repository) {
+  const std::regex line(
+      "(^|\n)[ \t]*(import[ \t]+)?_[ \t]+\"" +
+      std::regex_replace(repository, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+      "/pkg/port/beego/routers\"");
+  return std::regex_search(source, line);
+}
+
+}  // namespace
+
+Generator::Generator(const run::Options& options, Settings settings, const run::GenContext& context)
+    : schemaName_(run::OptString(options, "schemaName")),
+      serviceParentModuleName_(run::OptString(options, "serviceParentModuleName")),
+      routeName_(run::OptString(options, "routeName")),
+      webFramework_(run::OptString(options, "webFramework")),
+      settings_(std::move(settings)),
+      out_dir_(context.out_dir),
+      files_(context.files) {}
+
+std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
+  std::vector<codegen::File> files;
+  for (dsl::Root* r : roots) {
+    auto* root = dynamic_cast<expr::RootExpr*>(r);
+    if (root == nullptr) continue;
+    const std::vector<expr::HTTPServiceExpr*> none;
+    const auto& services = root->API && root->API->HTTP ? root->API->HTTP->Services : none;
+    const expr::HTTPServiceExpr* service =
+        root->API && root->API->HTTP ? root->API->HTTP->Service(routeName_) : nullptr;
+    if (service == nullptr) {
+      throw Error("找不到名为" + routeName_ + "的HTTP服务，无法生成http端口；描述中的HTTP服务有：" +
+                  ListNames(services));
+    }
+    if (webFramework_ != "beego") continue;
+    if (service->Paths.empty()) {
+      throw Error("HTTP服务 " + routeName_ + " 没有基础路径，无法生成路由");
+    }
+    codegen::golang::RequireIdentifier("HTTP服务名称", service->HttpServiceName, kControllerLocals);
+    if (service->Service != nullptr) {
+      codegen::golang::RequireIdentifier("服务名称", service->Service->Name, kControllerLocals);
+    }
+    for (const expr::HTTPEndpointExpr* endpoint : service->HTTPEndpoints) {
+      codegen::golang::RequireIdentifier("方法名称", endpoint->Method->Name, kControllerLocals);
+    }
+    size_t start = 0;
+    while (true) {
+      size_t slash = serviceParentModuleName_.find('/', start);
+      codegen::golang::RequireIdentifier("服务父模块名称",
+                                         serviceParentModuleName_.substr(start, slash - start));
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+
+    expr::ProjectExpr empty_project;
+    const expr::ProjectExpr& project = root->Project ? *root->Project : empty_project;
+    beego::RouterData router;
+    router.LoadFrom(*service, project);
+    beego::ControllerData controller;
+    controller.LoadFrom(*service, project, serviceParentModuleName_);
+    beego::IntegrationTestSuiteData suite;
+    suite.LoadFrom(*service, project);
+    files.push_back(beego::RouterFile(router));
+    files.push_back(beego::ControllerFile(controller, settings_));
+    files.push_back(beego::IntegrationTestSuiteFile(suite));
+    const expr::SchemaExpr* schema =
+        TestSchema(*root, *service, schemaName_, serviceParentModuleName_);
+    for (const expr::HTTPEndpointExpr* endpoint : service->HTTPEndpoints) {
+      beego::IntegrationTestCaseData test;
+      test.LoadFrom(*endpoint, schema, project);
+      files.push_back(beego::IntegrationTestCaseFile(test));
+    }
+    // The start-up serves no route until it imports the routers package.
+    if (std::optional<std::string> start_up = files_.Read(out_dir_ + "/pkg/port/beego/beego.go")) {
+      if (!ImportsRouters(*start_up, project.Repository)) {
+        files.push_back(beego::StartUpRoutersImport(project.Repository));
+      }
+    }
+  }
+  return files;
+}
+
+}  // namespace vantor::korvo::http

@@ -1,0 +1,79 @@
+#include "korvo/service/generator.h"
+
+#include "codegen/golang/naming.h"
+#include "dsl/engine/error.h"
+#include "dsl/expr/root.h"
+#include "korvo/service/beego/input.h"
+#include "korvo/service/common/service.h"
+
+namespace vantor::korvo::service {
+namespace {
+
+namespace expr = dsl::expr;
+
+// Names the service's methods declare as locals or import as packages.
+constexpr std::initializer_list<const char*> kServiceLocals = {
+    "err",         "value",     "count",   "transactionContext",
+    "application", "tool_funs", "factory", "domain",
+    "command",     "query",     "fmt",     "options",
+    "nil",         "true",      "false",   "string",
+    "int",         "error"};
+
+std::string ListNames(const std::vector<expr::ServiceExpr*>& services) {
+  std::string names;
+  for (const expr::ServiceExpr* s : services) names += (names.empty() ? "" : ", ") + s->Name;
+  return names.empty() ? "（无）" : names;
+}
+
+// A parent module is a path of packages inside pkg/application: each segment an identifier.
+std::string CheckedModule(const std::string& module) {
+  size_t start = 0;
+  while (true) {
+    size_t slash = module.find('/', start);
+    codegen::golang::RequireIdentifier("服务父模块名称", module.substr(start, slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return module;
+}
+
+}  // namespace
+
+Generator::Generator(const run::Options& options, Settings settings)
+    : serviceName_(run::OptString(options, "serviceName")),
+      parentModuleName_(run::OptString(options, "parentModuleName")),
+      settings_(std::move(settings)) {}
+
+std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
+  std::vector<codegen::File> files;
+  for (dsl::Root* r : roots) {
+    auto* root = dynamic_cast<expr::RootExpr*>(r);
+    if (root == nullptr) continue;
+    const expr::ServiceExpr* service = root->Service(serviceName_);
+    if (service == nullptr) {
+      throw Error("找不到名为" + serviceName_ + "的服务，无法生成应用服务；描述中的服务有：" +
+                  ListNames(root->Services));
+    }
+    codegen::golang::RequireIdentifier("服务名称", service->Name, kServiceLocals);
+    for (const expr::MethodExpr* method : service->Methods) {
+      codegen::golang::RequireIdentifier("方法名称", method->Name, kServiceLocals);
+    }
+    const std::string module = CheckedModule(parentModuleName_);
+    expr::ProjectExpr empty_project;
+    const expr::ProjectExpr& project = root->Project ? *root->Project : empty_project;
+    const auto* entity = dynamic_cast<const expr::SchemaExpr*>(root->Schema(service->Name));
+
+    common::ServiceData data;
+    data.LoadFrom(*service, project, module, entity);
+    files.push_back(common::ServiceFile(data, settings_));
+    for (const expr::MethodExpr* method : service->Methods) {
+      if (expr::AsObject(method->Payload->Type) == nullptr) continue;
+      beego::InputData input;
+      input.LoadFrom(method->Type, *method, project, root->arena());
+      files.push_back(beego::InputFile(input, module));
+    }
+  }
+  return files;
+}
+
+}  // namespace vantor::korvo::service

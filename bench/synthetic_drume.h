@@ -73,7 +73,8 @@ inline std::string MakeSyntheticDrume(const std::filesystem::path& dir, const Dr
           "metadata:\n  name: method" + std::to_string(m) + "\n  type: " +
               (m % 2 ? "query" : "command") + "\n  description: a method\n  payload:\n" +
               "    - name: id\n      required: true\n      type:\n        primitive: int64\n" +
-              "    - ref: email\n    - name: body\n      type:\n        schema: " + schema +
+              "    - ref: email\n    - ref: attr" + std::to_string(m % 50) +
+              "\n    - name: body\n      type:\n        schema: " + schema +
               "\n  result:\n    - name: items\n      type:\n        array: " + schema + "\n");
     }
   }

@@ -157,23 +157,26 @@ TEST_F(DomainTest, BeegoPersistenceNamesTheDomainPackageOfTheParentPath) {
   EXPECT_THAT(Read("pkg/domain/crm/accounts/customer.go"), HasSubstr("package accounts\n"));
 
   const std::string model = Squeeze(Read("pkg/infrastructure/beego/models/customer.go"));
-  EXPECT_THAT(model, HasSubstr("\"example/shop/pkg/domain/crm/accounts\""));
   EXPECT_THAT(model, HasSubstr("\nId int64 `domain:\"path(Id)\" orm:\"pk\"`\n"));
   EXPECT_THAT(model, HasSubstr("\nHomeAddressCity string `domain:\"path(HomeAddress.City)\"`\n"));
-  EXPECT_THAT(model, HasSubstr("\nItems []*accounts.OrderItem `domain:\"path(Items)\"`\n"));
+  // beego ORM takes no slice field: the array is kept as JSON text.
+  EXPECT_THAT(model,
+              HasSubstr("\nItems string `domain:\"path(Items),json\" orm:\"type(text)\"`\n"));
   EXPECT_THAT(model, HasSubstr("return \"customers\""));
 
   const std::string repository = Read("pkg/infrastructure/repository/beego_customer_repository.go");
-  EXPECT_THAT(repository, HasSubstr("\"example/shop/pkg/domain/crm/accounts\""));
-  EXPECT_THAT(repository, HasSubstr("customer := &accounts.Customer{}"));
+  // Files outside the domain package name it by an alias of the whole parent path.
+  EXPECT_THAT(repository,
+              HasSubstr("domain_crm_accounts \"example/shop/pkg/domain/crm/accounts\""));
+  EXPECT_THAT(repository, HasSubstr("customer := &domain_crm_accounts.Customer{}"));
   EXPECT_THAT(repository, Not(HasSubstr("domain.")));
 
   // No skeleton: the factory file is started with its header.
   const std::string factory = Read(kRepositoryFactory);
   EXPECT_EQ(factory.rfind("package factory\n", 0), 0u);
   EXPECT_THAT(factory, HasSubstr("func CreateCustomerRepository(options map[string]interface{}) "
-                                 "(accounts.CustomerRepository, error) {"));
-  EXPECT_THAT(factory, HasSubstr("\"example/shop/pkg/domain/crm/accounts\""));
+                                 "(domain_crm_accounts.CustomerRepository, error) {"));
+  EXPECT_THAT(factory, HasSubstr("domain_crm_accounts \"example/shop/pkg/domain/crm/accounts\""));
 }
 
 TEST_F(DomainTest, GoPgRepositoryOfTheWorkedExample) {

@@ -1,10 +1,13 @@
 #include "korvo/domain/generator.h"
 
+#include "codegen/golang/naming.h"
+#include "codegen/naming.h"
 #include "dsl/engine/error.h"
 #include "dsl/expr/root.h"
 #include "korvo/domain/common/domain_service.h"
 #include "korvo/domain/common/entity.h"
 #include "korvo/domain/common/factory_function.h"
+#include "korvo/domain/common/names.h"
 #include "korvo/domain/common/value_object.h"
 #include "korvo/project/common/factory.h"
 
@@ -33,19 +36,12 @@ void CheckEntityId(const expr::SchemaExpr& schema) {
   }
 }
 
-// "order/item/" and "/order/item" name the same package as "order/item".
-std::string TrimSlashes(std::string path) {
-  path.erase(0, path.find_first_not_of('/'));
-  path.erase(path.find_last_not_of('/') + 1);
-  return path;
-}
-
 }  // namespace
 
 Generator::Generator(const run::Options& options, Settings settings, const run::GenContext& context)
     : modelName_(run::OptString(options, "modelName")),
       modelType_(run::OptString(options, "modelType")),
-      parentPath_(TrimSlashes(run::OptString(options, "parentPath"))),
+      parentPath_(common::CleanParentPath(run::OptString(options, "parentPath"))),
       persistenceFramework_(run::OptString(options, "persistenceFramework")),
       settings_(std::move(settings)),
       out_dir_(context.out_dir),
@@ -66,7 +62,9 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     const expr::ProjectExpr& project = root->Project ? *root->Project : empty_project;
 
     if (modelType_ == "entity") {
+      common::CheckModelName("schema名称", modelName_);
       const expr::SchemaExpr& schema = FindSchema(*root, modelName_);
+      common::CheckGoNames(schema);
       CheckEntityId(schema);
       common::EntityData entity;
       entity.LoadFrom(schema, root->arena());
@@ -81,10 +79,14 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
                persistence_->RepositoryFactory(source));
       }
     } else if (modelType_ == "valueObject") {
+      common::CheckModelName("schema名称", modelName_);
+      const expr::SchemaExpr& schema = FindSchema(*root, modelName_);
+      common::CheckGoNames(schema);
       common::ValueObjectData value_object;
-      value_object.LoadFrom(FindSchema(*root, modelName_), root->arena());
+      value_object.LoadFrom(schema, root->arena());
       files.push_back(common::ValueObjectFile(value_object, parentPath_, settings_));
     } else if (modelType_ == "domainService") {
+      common::CheckModelName("領域服务名称", modelName_);
       common::DomainServiceData service;
       service.LoadFrom(modelName_, parentPath_);
       files.push_back(common::DomainServiceFile(service));

@@ -3,6 +3,7 @@
 #include "codegen/golang/naming.h"
 #include "dsl/engine/error.h"
 #include "dsl/expr/root.h"
+#include "korvo/domain/common/names.h"
 #include "korvo/service/beego/input.h"
 #include "korvo/service/common/service.h"
 
@@ -57,11 +58,15 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     codegen::golang::RequireIdentifier("服务名称", service->Name, kServiceLocals);
     for (const expr::MethodExpr* method : service->Methods) {
       codegen::golang::RequireIdentifier("方法名称", method->Name, kServiceLocals);
+      if (const expr::Object* payload = expr::AsObject(method->Payload->Type)) {
+        domain::common::CheckGoNames("方法 " + method->Name + " 的payload", *payload);
+      }
     }
     const std::string module = CheckedModule(parentModuleName_);
     expr::ProjectExpr empty_project;
     const expr::ProjectExpr& project = root->Project ? *root->Project : empty_project;
     const auto* entity = dynamic_cast<const expr::SchemaExpr*>(root->Schema(service->Name));
+    if (entity != nullptr) domain::common::CheckGoNames(*entity);
 
     common::ServiceData data;
     data.LoadFrom(*service, project, module, entity);

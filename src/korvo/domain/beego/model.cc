@@ -20,7 +20,7 @@ constexpr char kModelStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
 
 // The table name is the model name as written plus "s".
 constexpr char kTableNameFunc[] = R"(
-func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) TableName() string {
+func ({{ .VarName }} *{{ .FirstUpperName }}) TableName() string {
 	return "{{ .FirstLowerName }}s"
 }
 )";
@@ -36,7 +36,19 @@ dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena
     dsl::expr::MetaExpr meta;
     meta.entries["struct:tag:domain"] = {"path(" + paths.Of(m.Name) + ")"};
     if (m.Name == "id") meta.entries["struct:tag:orm"] = {"pk"};
-    fields->Set(m.Name, common::WithMeta(arena, m.Attribute, std::move(meta)));
+    // beego ORM refuses slice, map and struct fields when the model is registered: such a value
+    // is kept whole as JSON in a text column, which the model transforms encode and decode.
+    const dsl::DataType* type = m.Attribute->Type;
+    const bool as_json = type != nullptr && (type->Kind() == dsl::expr::ArrayKind ||
+                                             type->Kind() == dsl::expr::MapKind ||
+                                             dsl::expr::AsObject(type) != nullptr);
+    if (as_json) {
+      meta.entries["struct:tag:domain"].push_back("json");
+      meta.entries["struct:tag:orm"] = {"type(text)"};
+    }
+    dsl::expr::AttributeExpr* field = common::WithMeta(arena, m.Attribute, std::move(meta));
+    if (as_json) field->Type = dsl::expr::String();
+    fields->Set(m.Name, field);
   }
   return fields;
 }
@@ -48,7 +60,7 @@ codegen::File ModelFile(const common::ModelData& data) {
       {codegen::golang::Header(
            "beego model", "models",
            {codegen::golang::SimpleImport(kBeegoOrmPackage), codegen::golang::SimpleImport("time"),
-            codegen::golang::SimpleImport(data.DomainImportPath)}),
+            common::ImportAs(data.DomainPackage, data.DomainImportPath)}),
        Section("init-func", kInitFunc, value), Section("model-struct", kModelStruct, value),
        Section("table-name-func", kTableNameFunc, value)});
 }

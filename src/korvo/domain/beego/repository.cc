@@ -27,40 +27,40 @@ func (repository *{{ .FirstUpperName }}Repository) nextIdentify() (int64, error)
 	return 0, nil
 }
 
-func (repository *{{ .FirstUpperName }}Repository) Save({{ .FirstLowerName }} *{{ .DomainPackage }}.{{ .FirstUpperName }}) (*{{ .DomainPackage }}.{{ .FirstUpperName }}, error) {
+func (repository *{{ .FirstUpperName }}Repository) Save({{ .VarName }} *{{ .DomainPackage }}.{{ .FirstUpperName }}) (*{{ .DomainPackage }}.{{ .FirstUpperName }}, error) {
 	ormer := repository.getOrmer()
 	{{ .FirstLowerName }}Model := new(models.{{ .FirstUpperName }})
-	if err := beegoPersistent.TransformDomainModelToBeegoModel({{ .FirstLowerName }}, {{ .FirstLowerName }}Model); err != nil {
-		return {{ .FirstLowerName }}, err
+	if err := beegoPersistent.TransformDomainModelToBeegoModel({{ .VarName }}, {{ .FirstLowerName }}Model); err != nil {
+		return {{ .VarName }}, err
 	}
 	if {{ .FirstLowerName }}Model.Id == 0 {
 		id, err := repository.nextIdentify()
 		if err != nil {
-			return {{ .FirstLowerName }}, err
+			return {{ .VarName }}, err
 		}
 		{{ .FirstLowerName }}Model.Id = id
-		{{ .FirstLowerName }}.Id = id
+		{{ .VarName }}.Id = id
 		if _, err := ormer.Insert({{ .FirstLowerName }}Model); err != nil {
-			return {{ .FirstLowerName }}, err
+			return {{ .VarName }}, err
 		}
 	} else {
 		if _, err := ormer.Update({{ .FirstLowerName }}Model); err != nil {
-			return {{ .FirstLowerName }}, err
+			return {{ .VarName }}, err
 		}
 	}
-	return {{ .FirstLowerName }}, nil
+	return {{ .VarName }}, nil
 }
 
-func (repository *{{ .FirstUpperName }}Repository) Remove({{ .FirstLowerName }} *{{ .DomainPackage }}.{{ .FirstUpperName }}) (*{{ .DomainPackage }}.{{ .FirstUpperName }}, error) {
+func (repository *{{ .FirstUpperName }}Repository) Remove({{ .VarName }} *{{ .DomainPackage }}.{{ .FirstUpperName }}) (*{{ .DomainPackage }}.{{ .FirstUpperName }}, error) {
 	ormer := repository.getOrmer()
 	{{ .FirstLowerName }}Model := new(models.{{ .FirstUpperName }})
-	if err := beegoPersistent.TransformDomainModelToBeegoModel({{ .FirstLowerName }}, {{ .FirstLowerName }}Model); err != nil {
+	if err := beegoPersistent.TransformDomainModelToBeegoModel({{ .VarName }}, {{ .FirstLowerName }}Model); err != nil {
 		return nil, err
 	}
 	if num, err := ormer.Delete({{ .FirstLowerName }}Model); err != nil || num == 0 {
 		return nil, err
 	}
-	return {{ .FirstLowerName }}, nil
+	return {{ .VarName }}, nil
 }
 
 func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[string]interface{}) (*{{ .DomainPackage }}.{{ .FirstUpperName }}, error) {
@@ -71,11 +71,11 @@ func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[stri
 	}
 	{{ .FirstLowerName }}Model := new(models.{{ .FirstUpperName }})
 	query.One({{ .FirstLowerName }}Model)
-	{{ .FirstLowerName }} := &{{ .DomainPackage }}.{{ .FirstUpperName }}{}
-	if err := beegoPersistent.TransformBeegoModelToDomainModel({{ .FirstLowerName }}, {{ .FirstLowerName }}Model); err != nil {
-		return {{ .FirstLowerName }}, err
+	{{ .VarName }} := &{{ .DomainPackage }}.{{ .FirstUpperName }}{}
+	if err := beegoPersistent.TransformBeegoModelToDomainModel({{ .VarName }}, {{ .FirstLowerName }}Model); err != nil {
+		return {{ .VarName }}, err
 	}
-	return {{ .FirstLowerName }}, nil
+	return {{ .VarName }}, nil
 }
 
 func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]interface{}) (int64, []*{{ .DomainPackage }}.{{ .FirstUpperName }}, error) {
@@ -105,11 +105,11 @@ func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]
 	}
 	var {{ .FirstLowerName }}s []*{{ .DomainPackage }}.{{ .FirstUpperName }}
 	for _, {{ .FirstLowerName }}Model := range {{ .FirstLowerName }}Models {
-		{{ .FirstLowerName }} := &{{ .DomainPackage }}.{{ .FirstUpperName }}{}
-		if err := beegoPersistent.TransformBeegoModelToDomainModel({{ .FirstLowerName }}, {{ .FirstLowerName }}Model); err != nil {
+		{{ .VarName }} := &{{ .DomainPackage }}.{{ .FirstUpperName }}{}
+		if err := beegoPersistent.TransformBeegoModelToDomainModel({{ .VarName }}, {{ .FirstLowerName }}Model); err != nil {
 			return 0, nil, err
 		}
-		{{ .FirstLowerName }}s = append({{ .FirstLowerName }}s, {{ .FirstLowerName }})
+		{{ .FirstLowerName }}s = append({{ .FirstLowerName }}s, {{ .VarName }})
 	}
 	return count, {{ .FirstLowerName }}s, nil
 }
@@ -128,8 +128,9 @@ void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
   projectRepository = project.Repository;
   SnakeCaseName = names.SnakeCaseName;
   FirstLowerName = names.FirstLowerName;
+  VarName = names.VarName;
   FirstUpperName = names.FirstUpperName;
-  DomainPackage = common::DomainPackage(parent_path);
+  DomainPackage = common::DomainQualifier(parent_path);
   DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
 }
 
@@ -138,6 +139,7 @@ codegen::File RepositoryFile(const RepositoryData& data, const Settings& setting
   r.Set("projectRepository", data.projectRepository)
       .Set("SnakeCaseName", data.SnakeCaseName)
       .Set("FirstLowerName", data.FirstLowerName)
+      .Set("VarName", data.VarName)
       .Set("FirstUpperName", data.FirstUpperName)
       .Set("DomainPackage", data.DomainPackage);
   const std::string& lib = settings.support_library;
@@ -147,7 +149,7 @@ codegen::File RepositoryFile(const RepositoryData& data, const Settings& setting
                      {codegen::golang::SimpleImport(kBeegoOrmPackage),
                       codegen::golang::NewImport("beegoPersistent", lib + "/persistent/beego"),
                       codegen::golang::NewImport("beegoTransaction", lib + "/transaction/beego"),
-                      codegen::golang::SimpleImport(data.DomainImportPath),
+                      common::ImportAs(data.DomainPackage, data.DomainImportPath),
                       codegen::golang::SimpleImport(data.projectRepository +
                                                     "/pkg/infrastructure/beego/models")}),
                  Section("repository-content", kRepositoryContent, std::move(r))});

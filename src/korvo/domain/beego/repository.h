@@ -12,6 +12,7 @@ struct RepositoryData {
   std::string projectRepository;
   std::string SnakeCaseName;
   std::string FirstLowerName;
+  std::string VarName;  // FirstLowerName where it is a variable or receiver
   std::string FirstUpperName;
   std::string DomainPackage;     // qualifier of the entity type
   std::string DomainImportPath;  // the entity's package

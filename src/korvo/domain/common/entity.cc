@@ -16,32 +16,32 @@ type {{ .FirstUpperName }} {{ .Def }}
 
 constexpr char kDomainEntityRepositoryInterface[] = R"(
 type {{ .FirstUpperName }}Repository interface {
-		Save({{ .FirstLowerName }} *{{ .FirstUpperName }}) (*{{ .FirstUpperName }}, error)
-		Remove({{ .FirstLowerName }} *{{ .FirstUpperName }}) (*{{ .FirstUpperName }}, error)
+		Save({{ .VarName }} *{{ .FirstUpperName }}) (*{{ .FirstUpperName }}, error)
+		Remove({{ .VarName }} *{{ .FirstUpperName }}) (*{{ .FirstUpperName }}, error)
 		FindOne(queryOptions map[string]interface{}) (*{{ .FirstUpperName }}, error)
 		Find(queryOptions map[string]interface{}) (int64, []*{{ .FirstUpperName }}, error)
 	}
 )";
 
 constexpr char kEntityIdentifyFunc[] = R"(
-func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Identify() interface{} {
-	if {{ .FirstLowerName }}.Id == 0 {
+func ({{ .VarName }} *{{ .FirstUpperName }}) Identify() interface{} {
+	if {{ .VarName }}.Id == 0 {
 		return nil
 	}
-	return {{ .FirstLowerName }}.Id
+	return {{ .VarName }}.Id
 }
 )";
 
 constexpr char kEntityUpdateFunc[] = R"(
-func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Update(data map[string]interface{}) error {
+func ({{ .VarName }} *{{ .FirstUpperName }}) Update(data map[string]interface{}) error {
 {{- range .UpdateFields }}
 	if {{ .VarName }}, ok := data["{{ .FieldFirstLowerName }}"]; ok {
 {{- range .Allocs }}
-		if {{ $.FirstLowerName }}.{{ .Path }} == nil {
-			{{ $.FirstLowerName }}.{{ .Path }} = &{{ .Type }}{}
+		if {{ $.VarName }}.{{ .Path }} == nil {
+			{{ $.VarName }}.{{ .Path }} = &{{ .Type }}{}
 		}
 {{- end }}
-		{{ $.FirstLowerName }}.{{ .FieldName }} = {{ .VarName }}.({{ .FileType }})
+		{{ $.VarName }}.{{ .FieldName }} = {{ .VarName }}.({{ .FileType }})
 	}
 {{- end }}
     return nil
@@ -68,6 +68,7 @@ codegen::Value ToValue(const EntityData& data) {
   codegen::Record r;
   r.Set("SnakeCaseName", data.SnakeCaseName)
       .Set("FirstLowerName", data.FirstLowerName)
+      .Set("VarName", data.VarName)
       .Set("FirstUpperName", data.FirstUpperName)
       .Set("Description", data.Description)
       .Set("Def", data.Def)
@@ -81,6 +82,7 @@ void EntityData::LoadFrom(const dsl::expr::SchemaExpr& schema, Arena& arena) {
   NameForms names = NameFormsOf(schema.Name());
   SnakeCaseName = names.SnakeCaseName;
   FirstLowerName = names.FirstLowerName;
+  VarName = names.VarName;
   FirstUpperName = names.FirstUpperName;
   Description = schema.Attribute()->Description;
   UpdateFields.clear();
@@ -102,7 +104,7 @@ void EntityData::LoadFrom(const dsl::expr::SchemaExpr& schema, Arena& arena) {
   // has to differ from those three.
   auto var_name = [&](const std::string& member) {
     std::string name = codegen::golang::Goify(member, false);
-    while (name == FirstLowerName || name == "data" || name == "ok") name += "_";
+    while (name == VarName || name == "data" || name == "ok") name += "_";
     return name;
   };
   FieldPaths paths;

@@ -26,6 +26,7 @@ struct updateField {
 struct EntityData {
   std::string SnakeCaseName;
   std::string FirstLowerName;
+  std::string VarName;  // FirstLowerName where it is a variable or receiver
   std::string FirstUpperName;
   std::string Description;
   std::string Def;

@@ -11,8 +11,9 @@ void ModelData::LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::P
   NameForms names = NameFormsOf(schema.Name());
   SnakeCaseName = names.SnakeCaseName;
   FirstLowerName = names.FirstLowerName;
+  VarName = names.VarName;
   FirstUpperName = names.FirstUpperName;
-  DomainPackage = common::DomainPackage(parent_path);
+  DomainPackage = DomainQualifier(parent_path);
   DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
   codegen::NameScope scope;
   dsl::expr::AttributeExpr whole(fields);
@@ -23,6 +24,7 @@ codegen::Value ModelData::ToValue() const {
   codegen::Record r;
   r.Set("SnakeCaseName", SnakeCaseName)
       .Set("FirstLowerName", FirstLowerName)
+      .Set("VarName", VarName)
       .Set("FirstUpperName", FirstUpperName)
       .Set("Def", Def);
   return r;

@@ -12,9 +12,10 @@ namespace vantor::korvo::domain::common {
 struct ModelData {
   std::string SnakeCaseName;
   std::string FirstLowerName;
+  std::string VarName;  // FirstLowerName where it is a variable or receiver
   std::string FirstUpperName;
   std::string Def;
-  // Nested schemas are the domain's types: the fields name them through this package.
+  // Nested schemas are the domain's types: the fields name them through this qualifier.
   std::string DomainPackage;
   std::string DomainImportPath;
 

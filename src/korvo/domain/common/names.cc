@@ -1,13 +1,71 @@
 #include "korvo/domain/common/names.h"
 
+#include <set>
+
 #include "codegen/golang/naming.h"
+#include "codegen/golang/types.h"
 #include "codegen/naming.h"
 #include "dsl/engine/error.h"
 
 namespace vantor::korvo::domain::common {
 
+namespace {
+
+// Names the domain, persistence and factory files declare, import or use where a model's own
+// name stands as a variable or receiver.
+const std::set<std::string>& TakenNames() {
+  static const std::set<std::string> names = {"string",
+                                              "nil",
+                                              "true",
+                                              "false",
+                                              "error",
+                                              "int64",
+                                              "bool",
+                                              "time",
+                                              "fmt",
+                                              "err",
+                                              "tx",
+                                              "query",
+                                              "ormer",
+                                              "orm",
+                                              "domain",
+                                              "models",
+                                              "pg",
+                                              "repository",
+                                              "data",
+                                              "ok",
+                                              "value",
+                                              "options",
+                                              "transactionContext",
+                                              "pgTransaction",
+                                              "beegoTransaction",
+                                              "beegoPersistent",
+                                              "id",
+                                              "new",
+                                              "make",
+                                              "append",
+                                              "len"};
+  return names;
+}
+
+}  // namespace
+
 NameForms NameFormsOf(const std::string& name) {
-  return {codegen::SnakeCase(name), name, codegen::CamelCase(name, true, false)};
+  const bool free = codegen::golang::IsIdentifier(name) && !TakenNames().count(name);
+  return {codegen::SnakeCase(name), name, codegen::CamelCase(name, true, false),
+          free ? name : name + "_"};
+}
+
+void CheckModelName(const std::string& what, const std::string& name) {
+  // A keyword or taken name still makes an identifier with "_" after it.
+  if (!codegen::golang::IsIdentifier(name + "_")) {
+    throw Error(what + " \"" + name + "\" 不能用作生成代码中的Go标识符，请修改描述中的名称");
+  }
+  const std::string file = codegen::SnakeCase(name);
+  if (file.empty() || file[0] == '_') {
+    throw Error(what + " \"" + name + "\" 生成的文件名 " + file +
+                ".go 会被Go忽略，请修改描述中的名称");
+  }
 }
 
 std::string DomainPackage(const std::string& parent_path) {
@@ -17,6 +75,106 @@ std::string DomainPackage(const std::string& parent_path) {
 
 std::string DomainImportPath(const std::string& repository, const std::string& parent_path) {
   return repository + "/" + DomainFolder(parent_path);
+}
+
+namespace {
+
+std::string Qualifier(const std::string& base, const std::string& parent_path) {
+  if (parent_path.empty()) return base;
+  std::string out = base + "_";
+  for (char c : parent_path) {
+    if (c == '/') {
+      out += '_';
+    } else {
+      if (c == '_') out += '_';
+      out += c;
+    }
+  }
+  return out;
+}
+
+void CheckObject(const std::string& owner, const dsl::expr::Object& object,
+                 std::set<const dsl::DataType*>& seen);
+
+void CheckType(const std::string& owner, const std::string& member, const dsl::DataType* type,
+               std::set<const dsl::DataType*>& seen) {
+  if (type == nullptr || !seen.insert(type).second) return;
+  if (const auto* array = dynamic_cast<const dsl::expr::Array*>(type)) {
+    if (array->ElemType) CheckType(owner, member, array->ElemType->Type, seen);
+    return;
+  }
+  if (const auto* map = dynamic_cast<const dsl::expr::Map*>(type)) {
+    if (map->KeyType) CheckType(owner, member, map->KeyType->Type, seen);
+    if (map->ElemType) CheckType(owner, member, map->ElemType->Type, seen);
+    return;
+  }
+  if (const auto* user = dynamic_cast<const dsl::expr::CustomType*>(type)) {
+    if (!codegen::golang::IsIdentifier(codegen::golang::Goify(user->Name(), true))) {
+      throw Error(owner + " 的属性 " + member + " 的类型 schema \"" + user->Name() +
+                  "\" 的名称不能用作Go类型名，请修改描述中的名称");
+    }
+    if (const dsl::expr::Object* object =
+            user->Attribute() ? dsl::expr::AsObject(user->Attribute()->Type) : nullptr) {
+      CheckObject("schema " + user->Name(), *object, seen);
+    }
+    return;
+  }
+  if (const auto* object = dynamic_cast<const dsl::expr::Object*>(type)) {
+    CheckObject(owner, *object, seen);
+  }
+}
+
+void CheckObject(const std::string& owner, const dsl::expr::Object& object,
+                 std::set<const dsl::DataType*>& seen) {
+  for (const dsl::expr::NamedAttributeExpr& m : object) {
+    if (!codegen::golang::IsIdentifier(codegen::golang::GoifyAtt(m.Attribute, m.Name, true))) {
+      throw Error(owner + " 的属性 \"" + m.Name + "\" 的名称不能用作Go字段名，请修改描述中的名称");
+    }
+    if (m.Attribute) CheckType(owner, m.Name, m.Attribute->Type, seen);
+  }
+}
+
+}  // namespace
+
+std::string DomainQualifier(const std::string& parent_path) {
+  return Qualifier("domain", parent_path);
+}
+
+codegen::golang::ImportSpec ImportAs(const std::string& qualifier, const std::string& path) {
+  return path.substr(path.rfind('/') + 1) == qualifier
+             ? codegen::golang::SimpleImport(path)
+             : codegen::golang::NewImport(qualifier, path);
+}
+
+std::string DomainServiceQualifier(const std::string& parent_path) {
+  return Qualifier("service", parent_path);
+}
+
+std::string CleanParentPath(const std::string& parent_path) {
+  std::string clean;
+  size_t start = 0;
+  while (start <= parent_path.size()) {
+    size_t slash = parent_path.find('/', start);
+    if (slash == std::string::npos) slash = parent_path.size();
+    const std::string segment = parent_path.substr(start, slash - start);
+    if (!segment.empty()) {
+      codegen::golang::RequireIdentifier("領域模型父模块路径 \"" + parent_path + "\" 的一段",
+                                         segment);
+      clean += (clean.empty() ? "" : "/") + segment;
+    }
+    start = slash + 1;
+  }
+  return clean;
+}
+
+void CheckGoNames(const dsl::expr::CustomType& schema) {
+  std::set<const dsl::DataType*> seen;
+  CheckType("schema " + schema.Name(), schema.Name(), &schema, seen);
+}
+
+void CheckGoNames(const std::string& owner, const dsl::expr::Object& object) {
+  std::set<const dsl::DataType*> seen;
+  CheckObject(owner, object, seen);
 }
 
 std::string DomainFolder(const std::string& parent_path) {

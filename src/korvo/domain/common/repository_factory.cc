@@ -29,7 +29,7 @@ void RepositoryFactoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
                                      const dsl::expr::ProjectExpr& project,
                                      const std::string& parent_path) {
   FirstUpperName = NameFormsOf(schema.Name()).FirstUpperName;
-  DomainModuleName = DomainPackage(parent_path);
+  DomainModuleName = DomainQualifier(parent_path);
   DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
   ProjectRepository = project.Repository;
 }
@@ -45,7 +45,7 @@ FactoryFunction RepositoryFactoryFunc(const RepositoryFactoryData& data,
   return {
       data.FuncName(),
       Section("repository-factory-func", kRepositoryFactoryFunc, r),
-      {std::move(transaction), codegen::golang::SimpleImport(data.DomainImportPath),
+      {std::move(transaction), ImportAs(data.DomainModuleName, data.DomainImportPath),
        codegen::golang::SimpleImport(data.ProjectRepository + "/pkg/infrastructure/repository")}};
 }
 

@@ -27,7 +27,7 @@ func New{{ .FirstUpperName }}Service(transactionContext *pgTransaction.Transacti
 )";
 
 constexpr char kDomainServiceFactoryFunc[] = R"(
-func Create{{ .FirstUpperName }}Service(options map[string]interface{}) (service.{{ .FirstUpperName }}Service, error) {
+func Create{{ .FirstUpperName }}Service(options map[string]interface{}) ({{ .ServiceQualifier }}.{{ .FirstUpperName }}Service, error) {
 	var transactionContext *pgTransaction.TransactionContext
 	if value, ok := options["transactionContext"]; ok {
 		transactionContext = value.(*pgTransaction.TransactionContext)
@@ -63,18 +63,19 @@ void DomainServiceFactoryData::LoadFrom(const std::string& service_name,
                                         const std::string& parent_path) {
   FirstUpperName = common::NameFormsOf(service_name).FirstUpperName;
   ServiceImportPath = project.Repository + "/" + common::DomainServiceFolder(parent_path);
+  ServiceQualifier = common::DomainServiceQualifier(parent_path);
   ProjectRepository = project.Repository;
 }
 
 common::FactoryFunction DomainServiceFactoryFunc(const DomainServiceFactoryData& data,
                                                  const Settings& settings) {
   codegen::Record r;
-  r.Set("FirstUpperName", data.FirstUpperName);
+  r.Set("FirstUpperName", data.FirstUpperName).Set("ServiceQualifier", data.ServiceQualifier);
   return {
       data.FuncName(),
       Section("domain-service-factory-func", kDomainServiceFactoryFunc, r),
       {codegen::golang::NewImport("pgTransaction", settings.support_library + "/transaction/pg"),
-       codegen::golang::SimpleImport(data.ServiceImportPath),
+       common::ImportAs(data.ServiceQualifier, data.ServiceImportPath),
        codegen::golang::NewImport("domainService",
                                   data.ProjectRepository + "/pkg/infrastructure/domain_service")}};
 }

@@ -22,6 +22,7 @@ codegen::File DomainServiceFile(const DomainServiceData& data, const Settings& s
 struct DomainServiceFactoryData {
   std::string FirstUpperName;
   std::string ServiceImportPath;  // the package of the domain service interface
+  std::string ServiceQualifier;   // how the factory file names that package
   std::string ProjectRepository;
 
   void LoadFrom(const std::string& service_name, const dsl::expr::ProjectExpr& project,

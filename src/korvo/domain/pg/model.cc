@@ -31,11 +31,12 @@ dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena
 }
 
 codegen::File ModelFile(const common::ModelData& data) {
-  return GoFile("pkg/infrastructure/pg/models/" + data.SnakeCaseName + ".go",
-                {codegen::golang::Header("pg model", "models",
-                                         {codegen::golang::SimpleImport("time"),
-                                          codegen::golang::SimpleImport(data.DomainImportPath)}),
-                 Section("model-struct", kModelStruct, data.ToValue())});
+  return GoFile(
+      "pkg/infrastructure/pg/models/" + data.SnakeCaseName + ".go",
+      {codegen::golang::Header("pg model", "models",
+                               {codegen::golang::SimpleImport("time"),
+                                common::ImportAs(data.DomainPackage, data.DomainImportPath)}),
+       Section("model-struct", kModelStruct, data.ToValue())});
 }
 
 }  // namespace vantor::korvo::domain::pg

@@ -25,40 +25,40 @@ func (repository *{{ .FirstUpperName }}Repository) nextIdentify() (int64, error)
 
 // The values follow the statement on its line, so an empty value list still parses.
 constexpr char kRepositorySaveFunc[] = R"(
-func (repository *{{ .FirstUpperName }}Repository) Save({{ .FirstLowerName }} *{{ .ParentPath }}.{{ .FirstUpperName }}) (*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
+func (repository *{{ .FirstUpperName }}Repository) Save({{ .VarName }} *{{ .ParentPath }}.{{ .FirstUpperName }}) (*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
 	tx := repository.transactionContext.PgTx
-	if {{ .FirstLowerName }}.Identify() == nil {
+	if {{ .VarName }}.Identify() == nil {
 		_, err := repository.nextIdentify()
 		if err != nil {
-			return {{ .FirstLowerName }}, err
+			return {{ .VarName }}, err
 		}
 		if _, err := tx.QueryOne(
 			pg.Scan({{ .InsertScanStr }}),
 			"INSERT INTO \"{{ .SnakeCaseName }}s\" ({{ .InsertSqlIntoStr }}) VALUES ({{ .InsertSqlValuesStr }}) RETURNING {{ .InsertSqlReturningStr }}",
 			{{ .InsertValueStr }}); err != nil {
-			return {{ .FirstLowerName }}, err
+			return {{ .VarName }}, err
 		}
 	} else {
 		if _, err := tx.QueryOne(
 			pg.Scan({{ .UpdateScanStr }}),
 			"UPDATE \"{{ .SnakeCaseName }}s\" SET {{ .UpdateSqlSetStr }} WHERE id=? RETURNING {{ .UpdateSqlReturningStr }}",
 			{{ .UpdateValueStr }}); err != nil {
-			return {{ .FirstLowerName }}, err
+			return {{ .VarName }}, err
 		}
 	}
-	return {{ .FirstLowerName }}, nil
+	return {{ .VarName }}, nil
 }
 )";
 
 constexpr char kRepositoryRemoveFunc[] = R"(
-func (repository *{{ .FirstUpperName }}Repository) Remove({{ .FirstLowerName }} *{{ .ParentPath }}.{{ .FirstUpperName }}) (*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
+func (repository *{{ .FirstUpperName }}Repository) Remove({{ .VarName }} *{{ .ParentPath }}.{{ .FirstUpperName }}) (*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
 	tx := repository.transactionContext.PgTx
 	{{ .FirstLowerName }}Model := new(models.{{ .FirstUpperName }})
-	{{ .FirstLowerName }}Model.Id = {{ .FirstLowerName }}.Identify().(int64)
+	{{ .FirstLowerName }}Model.Id = {{ .VarName }}.Identify().(int64)
 	if _, err := tx.Model({{ .FirstLowerName }}Model).WherePK().Delete(); err != nil {
-		return {{ .FirstLowerName }}, err
+		return {{ .VarName }}, err
 	}
-	return {{ .FirstLowerName }}, nil
+	return {{ .VarName }}, nil
 }
 )";
 
@@ -109,10 +109,10 @@ func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]
 		return 0, {{ .FirstLowerName }}s, err
 	} else {
 		for _, {{ .FirstLowerName }}Model := range {{ .FirstLowerName }}Models {
-			if {{ .FirstLowerName }}, err := repository.transformPgModelToDomainModel({{ .FirstLowerName }}Model); err != nil {
+			if {{ .VarName }}, err := repository.transformPgModelToDomainModel({{ .FirstLowerName }}Model); err != nil {
 				return 0, {{ .FirstLowerName }}s, err
 			} else {
-				{{ .FirstLowerName }}s = append({{ .FirstLowerName }}s, {{ .FirstLowerName }})
+				{{ .FirstLowerName }}s = append({{ .FirstLowerName }}s, {{ .VarName }})
 			}
 		}
 		return int64(count), {{ .FirstLowerName }}s, nil
@@ -160,6 +160,7 @@ codegen::Value ToValue(const RepositoryData& d) {
       .Set("ProjectRepository", d.ProjectRepository)
       .Set("SnakeCaseName", d.SnakeCaseName)
       .Set("FirstLowerName", d.FirstLowerName)
+      .Set("VarName", d.VarName)
       .Set("FirstUpperName", d.FirstUpperName)
       .Set("InsertScanStr", d.InsertScanStr)
       .Set("InsertSqlIntoStr", d.InsertSqlIntoStr)
@@ -180,11 +181,12 @@ void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
                               const dsl::expr::ProjectExpr& project,
                               const std::string& parent_path) {
   common::NameForms names = common::NameFormsOf(schema.Name());
-  ParentPath = common::DomainPackage(parent_path);
+  ParentPath = common::DomainQualifier(parent_path);
   DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
   ProjectRepository = project.Repository;
   SnakeCaseName = names.SnakeCaseName;
   FirstLowerName = names.FirstLowerName;
+  VarName = names.VarName;
   FirstUpperName = names.FirstUpperName;
 
   std::vector<std::string> insert_scan, insert_into, insert_values, insert_returning, insert_value;
@@ -192,7 +194,7 @@ void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
   ModelFields.clear();
   for (const dsl::expr::NamedAttributeExpr& m : common::SchemaObject(schema)) {
     const std::string field = codegen::golang::Goify(m.Name, true);
-    const std::string ref = schema.Name() + "." + field;
+    const std::string ref = VarName + "." + field;
     const std::string column = QuotedColumn(m.Name);
     const bool array = dsl::expr::IsArray(m.Attribute->Type);
     const std::string scan = array ? "pg.Array(&" + ref + ")" : "&" + ref;
@@ -212,7 +214,7 @@ void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
     }
     ModelFields.push_back({field});
   }
-  update_value.push_back(schema.Name() + ".Identify()");
+  update_value.push_back(VarName + ".Identify()");
 
   InsertScanStr = Join(insert_scan);
   InsertSqlIntoStr = Join(insert_into);
@@ -232,7 +234,7 @@ codegen::File RepositoryFile(const RepositoryData& data, const Settings& setting
       {codegen::golang::Header(
            "pg repository", "repository",
            {codegen::golang::SimpleImport("fmt"), codegen::golang::SimpleImport(kGoPgModule),
-            codegen::golang::SimpleImport(data.DomainImportPath),
+            common::ImportAs(data.ParentPath, data.DomainImportPath),
             codegen::golang::SimpleImport(data.ProjectRepository + "/pkg/infrastructure/pg/models"),
             codegen::golang::NewImport("pgTransaction",
                                        settings.support_library + "/transaction/pg")}),

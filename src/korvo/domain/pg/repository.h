@@ -15,11 +15,12 @@ struct modelField {
 };
 
 struct RepositoryData {
-  std::string ParentPath;  // the domain package qualifier: last segment of the parent path
+  std::string ParentPath;  // the domain package qualifier (DomainQualifier)
   std::string DomainImportPath;
   std::string ProjectRepository;
   std::string SnakeCaseName;
   std::string FirstLowerName;
+  std::string VarName;  // FirstLowerName where it is a variable or receiver
   std::string FirstUpperName;
   std::string InsertScanStr;
   std::string InsertSqlIntoStr;

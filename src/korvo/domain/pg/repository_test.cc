@@ -44,7 +44,7 @@ TEST(PgRepositoryDataTest, SqlPiecesFollowTheMembers) {
             "orderItem.CreateTime, pg.Array(orderItem.Codes), orderItem.Identify()");
   ASSERT_EQ(data.ModelFields.size(), 3u);
   EXPECT_EQ(data.ModelFields[1].FieldFirstUpperName, "CreateTime");
-  EXPECT_EQ(data.ParentPath, "orders");
+  EXPECT_EQ(data.ParentPath, "domain_sales_orders");  // the alias of the whole parent path
   EXPECT_EQ(data.DomainImportPath, "example/shop/pkg/domain/sales/orders");
 }
 

@@ -1,14 +1,17 @@
 #include "korvo/project/beego/transaction.h"
 
 #include "codegen/golang/header.h"
+#include "korvo/dependencies.h"
 #include "korvo/files.h"
 
 namespace vantor::korvo::project::beego {
 namespace {
 
+// The context the repositories take (their factory functions assert this very type), running
+// their queries on a fresh Ormer.
 constexpr char kTransactionFactoryFun[] =
     R"(func CreateTransactionContext(options map[string]interface{}) (application.TransactionContext, error) {
-	return beego.NewBeegoTransactionContext(), nil
+	return beego.NewTransactionContext(orm.NewOrm()), nil
 }
 )";
 
@@ -16,12 +19,12 @@ constexpr char kTransactionFactoryFun[] =
 
 codegen::File TransactionFactoryFile(const Settings& settings) {
   const std::string& lib = settings.support_library;
-  return GoFile(
-      "pkg/application/factory/transaction.go",
-      {codegen::golang::Header("transaction factory", "factory",
-                               {codegen::golang::SimpleImport(lib + "/core/application"),
-                                codegen::golang::SimpleImport(lib + "/transaction/beego")}),
-       Section("transaction-factory-fun", kTransactionFactoryFun)});
+  return GoFile("pkg/application/factory/transaction.go",
+                {codegen::golang::Header("transaction factory", "factory",
+                                         {codegen::golang::SimpleImport(lib + "/core/application"),
+                                          codegen::golang::SimpleImport(lib + "/transaction/beego"),
+                                          codegen::golang::SimpleImport(kBeegoOrmPackage)}),
+                 Section("transaction-factory-fun", kTransactionFactoryFun)});
 }
 
 }  // namespace vantor::korvo::project::beego

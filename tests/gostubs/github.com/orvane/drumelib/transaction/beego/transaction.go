@@ -1,9 +1,12 @@
 package beego
 
-type BeegoTransactionContext struct{}
+import "github.com/astaxie/beego/orm"
 
-func NewBeegoTransactionContext() *BeegoTransactionContext { return &BeegoTransactionContext{} }
+// NewTransactionContext is the context repositories on beego ORM work in.
+func NewTransactionContext(ormer orm.Ormer) *TransactionContext {
+	return &TransactionContext{Ormer: ormer}
+}
 
-func (t *BeegoTransactionContext) StartTransaction() error    { return nil }
-func (t *BeegoTransactionContext) CommitTransaction() error   { return nil }
-func (t *BeegoTransactionContext) RollbackTransaction() error { return nil }
+func (t *TransactionContext) StartTransaction() error    { return nil }
+func (t *TransactionContext) CommitTransaction() error   { return nil }
+func (t *TransactionContext) RollbackTransaction() error { return nil }

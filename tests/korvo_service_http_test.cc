@@ -137,6 +137,7 @@ TEST_F(ServiceHttpTest, ServiceBodiesInputsAndValidation) {
 }
 
 TEST_F(ServiceHttpTest, RoutesControllersAndTestCases) {
+  Project();
   ASSERT_EQ(Gen("http", {"--sfn", "users", "--rn", "user"}).status, 0);
   const std::string router = Read("pkg/port/beego/routers/user_router.go");
   for (const char* piece : {
@@ -218,20 +219,43 @@ TEST_F(ServiceHttpTest, RefusesWhatItCannotWriteBeforeWritingAnything) {
   }
 }
 
-TEST_F(ServiceHttpTest, GeneratedProjectIsFormattedAndTypeChecks) {
+// Every combination: go-pg or beego ORM persistence, a nested parent module, a schema named for
+// the test cases, each project type-checked as a whole.
+TEST_F(ServiceHttpTest, GeneratedProjectsAreFormattedAndTypeCheck) {
   if (!HaveTool("gofmt") || !HaveTool("go")) {
     GTEST_SKIP() << "the Go toolchain is not installed (scripts/install-deps.sh --oracles)";
   }
-  Project();
-  std::string written;
-  for (const Result& r : {Gen("service", {"--sn", "user", "--pn", "users"}),
-                          Gen("http", {"--sfn", "users", "--rn", "user"})}) {
-    ASSERT_EQ(r.status, 0) << r.err;
-    for (const std::string& path : Lines(r.out)) written += " " + path;
+  struct Case {
+    std::string pf;
+    std::string module;
+    std::vector<std::string> http_extra;
+  } cases[] = {
+      {"pg", "users", {}},
+      {"pg", "app/users", {"--sn", "address"}},
+      {"beego", "users", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pf + " " + c.module);
+    fs::remove_all(Out());
+    ASSERT_EQ(Gen("go-project", {"--wf", "beego", "--pf", c.pf}).status, 0);
+    ASSERT_EQ(Gen("domain", {"--mn", "address", "--mt", "valueObject"}).status, 0);
+    ASSERT_EQ(Gen("domain", {"--mn", "user", "--pf", c.pf}).status, 0);
+    std::vector<std::string> http = {"--sfn", c.module, "--rn", "user"};
+    http.insert(http.end(), c.http_extra.begin(), c.http_extra.end());
+    std::string written;
+    for (const Result& r :
+         {Gen("service", {"--sn", "user", "--pn", c.module}), Gen("http", http)}) {
+      ASSERT_EQ(r.status, 0) << r.err;
+      for (const std::string& path : Lines(r.out)) written += " " + path;
+    }
+    EXPECT_EQ(Capture("gofmt -l" + written), "");
+    TempDir scratch;
+    EXPECT_EQ(gotool::GoVet(Out(), "example/shop", scratch.path()), "");
+    // Rows are prepared through go-pg only where the project has it.
+    EXPECT_EQ(Slurp(Out() + "/test/integration/beego/user/get_user_test.go").find("INSERT") !=
+                  std::string::npos,
+              c.pf == "pg");
   }
-  EXPECT_EQ(Capture("gofmt -l" + written), "");
-  TempDir scratch;
-  EXPECT_EQ(gotool::GoVet(Out(), "example/shop", scratch.path()), "");
 }
 
 }  // namespace

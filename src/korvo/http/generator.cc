@@ -99,8 +99,10 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     router.LoadFrom(*service, project);
     beego::ControllerData controller;
     controller.LoadFrom(*service, project, serviceParentModuleName_);
+    // The test cases prepare rows through the project's go-pg start-up, when it has one.
+    const bool with_db = files_.IsFile(out_dir_ + "/pkg/infrastructure/pg/init.go");
     beego::IntegrationTestSuiteData suite;
-    suite.LoadFrom(*service, project);
+    suite.LoadFrom(*service, project, with_db);
     files.push_back(beego::RouterFile(router));
     files.push_back(beego::ControllerFile(controller, settings_));
     files.push_back(beego::IntegrationTestSuiteFile(suite));
@@ -108,7 +110,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
         TestSchema(*root, *service, schemaName_, serviceParentModuleName_);
     for (const expr::HTTPEndpointExpr* endpoint : service->HTTPEndpoints) {
       beego::IntegrationTestCaseData test;
-      test.LoadFrom(*endpoint, schema, project);
+      test.LoadFrom(*endpoint, schema, project, with_db);
       files.push_back(beego::IntegrationTestCaseFile(test));
     }
     // The start-up serves no route until it imports the routers package.

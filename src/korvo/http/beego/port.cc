@@ -158,7 +158,7 @@ var _ = Describe("{{ .Description }}", func() {
 				object.ContainsKey("msg").ValueEqual("msg", "ok")
 {{- if .IsCreate }}
 				object.ContainsKey("data").Value("data").Object().ValueNotEqual("id", 0)
-{{- else if .IsUpdate }}
+{{- else if and .IsUpdate .HasInsert }}
 				object.ContainsKey("data").Value("data").Object().ValueEqual("id", {{ .EntityFirstLowerName }}Id)
 {{- else if .IsList }}
 				data := object.ContainsKey("data").Value("data").Object()
@@ -343,7 +343,8 @@ codegen::File ControllerFile(const ControllerData& data, const Settings& setting
 }
 
 void IntegrationTestSuiteData::LoadFrom(const expr::HTTPServiceExpr& service,
-                                        const expr::ProjectExpr& project) {
+                                        const expr::ProjectExpr& project, bool with_db) {
+  WithDb = with_db;
   ProjectRepository = project.Repository;
   SnakeCaseName = codegen::SnakeCase(service.HttpServiceName);
   SuiteFirstLowerName = service.HttpServiceName;
@@ -353,25 +354,28 @@ void IntegrationTestSuiteData::LoadFrom(const expr::HTTPServiceExpr& service,
 codegen::File IntegrationTestSuiteFile(const IntegrationTestSuiteData& data) {
   codegen::Record r;
   r.Set("SuiteFirstUpperName", data.SuiteFirstUpperName);
+  std::vector<codegen::golang::ImportSpec> imports = {
+      codegen::golang::SimpleImport(kBeegoModule), codegen::golang::NewImport(".", kGinkgoModule),
+      codegen::golang::NewImport(".", kGomegaModule), codegen::golang::SimpleImport("net/http"),
+      codegen::golang::SimpleImport("net/http/httptest")};
+  // Blank imports are never pruned: the database start-up only where the project has it.
+  if (data.WithDb) {
+    imports.push_back(
+        codegen::golang::NewImport("_", data.ProjectRepository + "/pkg/infrastructure/pg"));
+  }
+  imports.push_back(codegen::golang::NewImport("_", data.ProjectRepository + "/pkg/port/beego"));
+  imports.push_back(
+      codegen::golang::NewImport("_", data.ProjectRepository + "/pkg/port/beego/routers"));
+  imports.push_back(codegen::golang::SimpleImport("testing"));
   return GoFile(
       "test/integration/beego/" + data.SnakeCaseName + "/" + data.SnakeCaseName + "_suite_test.go",
-      {codegen::golang::Header(
-           "integration test suite", data.SnakeCaseName,
-           {codegen::golang::SimpleImport(kBeegoModule),
-            codegen::golang::NewImport(".", kGinkgoModule),
-            codegen::golang::NewImport(".", kGomegaModule),
-            codegen::golang::SimpleImport("net/http"),
-            codegen::golang::SimpleImport("net/http/httptest"),
-            codegen::golang::NewImport("_", data.ProjectRepository + "/pkg/infrastructure/pg"),
-            codegen::golang::NewImport("_", data.ProjectRepository + "/pkg/port/beego"),
-            codegen::golang::NewImport("_", data.ProjectRepository + "/pkg/port/beego/routers"),
-            codegen::golang::SimpleImport("testing")}),
+      {codegen::golang::Header("integration test suite", data.SnakeCaseName, imports),
        Section("integration-test-suite-content", kIntegrationTestSuiteContent, std::move(r))});
 }
 
 void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
                                        const expr::SchemaExpr* schema,
-                                       const expr::ProjectExpr& project) {
+                                       const expr::ProjectExpr& project, bool with_db) {
   const expr::MethodExpr& method = *endpoint.Method;
   const std::string service_upper =
       UpperCamel(endpoint.Service->Service ? endpoint.Service->Service->Name : "");
@@ -393,7 +397,7 @@ void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
   IsRemove = method.Name == "remove" + service_upper;
   IsGet = method.Name == "get" + service_upper;
   IsList = method.Name == "list" + service_upper;
-  HasInsert = schema != nullptr && !IsCreate;
+  HasInsert = with_db && schema != nullptr && !IsCreate;
 
   // Wildcards get the inserted row's id when they name it, a sample of their type otherwise.
   const expr::MappedAttributeExpr* path_params = endpoint.PathParams();

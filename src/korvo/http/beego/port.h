@@ -57,12 +57,14 @@ struct ControllerData {
 codegen::File ControllerFile(const ControllerData& data, const Settings& settings);
 
 struct IntegrationTestSuiteData {
+  bool WithDb = false;  // the project's go-pg start-up is loaded with the suite
   std::string ProjectRepository;
   std::string SnakeCaseName;
   std::string SuiteFirstLowerName;
   std::string SuiteFirstUpperName;
 
-  void LoadFrom(const dsl::expr::HTTPServiceExpr& service, const dsl::expr::ProjectExpr& project);
+  void LoadFrom(const dsl::expr::HTTPServiceExpr& service, const dsl::expr::ProjectExpr& project,
+                bool with_db);
 };
 
 codegen::File IntegrationTestSuiteFile(const IntegrationTestSuiteData& data);
@@ -87,9 +89,10 @@ struct IntegrationTestCaseData {
   std::string InsertSqlValuesStr;
   std::string InsertValueStr;
 
-  // `schema` may be null: no row is inserted then.
+  // `schema` may be null, and `with_db` false for a project without go-pg: no row is inserted
+  // then.
   void LoadFrom(const dsl::expr::HTTPEndpointExpr& endpoint, const dsl::expr::SchemaExpr* schema,
-                const dsl::expr::ProjectExpr& project);
+                const dsl::expr::ProjectExpr& project, bool with_db);
 };
 
 codegen::File IntegrationTestCaseFile(const IntegrationTestCaseData& data);

@@ -8,12 +8,10 @@
 // members (one Update case each) grow with N. Schema 1 is a typical entity; schema 1999 nests a
 // 2,000-deep chain and its entity file alone is about 70 MB.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "korvo/driver.h"
+#include "korvo_run.h"
 #include "synthetic_drume.h"
 
 namespace {
@@ -26,29 +24,12 @@ const std::string& Drume() {
   return dir;
 }
 
-double PeakRssMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
-}
-
 void RunDomain(benchmark::State& state, const std::string& command, int schema) {
-  const std::string& drume = Drume();
-  const fs::path out = fs::temp_directory_path() / "vantor_bench_domain" / "out";
-  vantor::run::Options options = {{"modelName", vantor::bench::SchemaName(schema)},
-                                  {"modelType", std::string("entity")},
-                                  {"persistenceFramework", std::string("pg")}};
-  size_t written = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(out);
-    state.ResumeTiming();
-    std::ostringstream notices;
-    written = vantor::korvo::Generate(drume, out.string(), command, options, notices).size();
-  }
-  state.counters["files"] = static_cast<double>(written);
-  state.counters["peak_rss_MiB"] = PeakRssMiB();
-  fs::remove_all(out);
+  vantor::bench::RunKorvo(state, Drume(), fs::temp_directory_path() / "vantor_bench_domain" / "out",
+                          command,
+                          {{"modelName", vantor::bench::SchemaName(schema)},
+                           {"modelType", std::string("entity")},
+                           {"persistenceFramework", std::string("pg")}});
 }
 
 void BM_GenDomainPg(benchmark::State& state) {

@@ -6,12 +6,10 @@
 // the process's peak resident memory so far (run one benchmark per process to read it for that
 // benchmark alone).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "korvo/driver.h"
+#include "korvo_run.h"
 #include "synthetic_drume.h"
 
 namespace {
@@ -28,26 +26,10 @@ const std::string& Drume() {
   return dir;
 }
 
-double PeakRssMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
-}
-
 void Run(benchmark::State& state, const std::string& command, const vantor::run::Options& options) {
-  const std::string& drume = Drume();
-  const fs::path out = fs::temp_directory_path() / "vantor_bench_service_http" / "out";
-  size_t written = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(out);
-    state.ResumeTiming();
-    std::ostringstream notices;
-    written = vantor::korvo::Generate(drume, out.string(), command, options, notices).size();
-  }
-  state.counters["files"] = static_cast<double>(written);
-  state.counters["peak_rss_MiB"] = PeakRssMiB();
-  fs::remove_all(out);
+  vantor::bench::RunKorvo(state, Drume(),
+                          fs::temp_directory_path() / "vantor_bench_service_http" / "out", command,
+                          options);
 }
 
 void BM_GenService(benchmark::State& state) {

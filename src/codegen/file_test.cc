@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "codegen/generator.h"
+#include "codegen/render_testing.h"
 #include "dsl/engine/error.h"
 
 namespace vantor::codegen {
@@ -16,26 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteText(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-SectionTemplate Text(const std::string& name, const std::string& source, Value data = Value()) {
-  SectionTemplate s;
-  s.Name = name;
-  s.Source = source;
-  s.Data = std::move(data);
-  return s;
-}
 
 File MakeFile(const std::string& path, std::vector<SectionTemplate> sections, bool skip = true) {
   File f;
@@ -45,16 +26,10 @@ File MakeFile(const std::string& path, std::vector<SectionTemplate> sections, bo
   return f;
 }
 
-class RenderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vantor-render-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-  std::ostringstream notices_;
-};
+using testing::Read;
+using testing::RenderTest;
+using testing::Text;
+using testing::WriteText;
 
 TEST_F(RenderTest, WritesSectionsInOrderAndAnnouncesFilesWithoutFormatter) {
   Map data;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "codegen/render_testing.h"
 #include "dsl/engine/error.h"
 
 namespace vantor::codegen::golang {
@@ -15,35 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteText(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-SectionTemplate Text(const std::string& name, const std::string& source) {
-  SectionTemplate s;
-  s.Name = name;
-  s.Source = source;
-  return s;
-}
-
-class RenderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vantor-go-render-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-  std::ostringstream notices_;
-};
+using codegen::testing::Read;
+using codegen::testing::RenderTest;
+using codegen::testing::Text;
+using codegen::testing::WriteText;
 
 TEST_F(RenderTest, AppendedGoSectionBringsItsImportsAndWholeFileIsFormatted) {
   WriteText(dir_ / "f/repo.go", "package factory\n\nimport (\n\t\"fmt\"\n)\n");

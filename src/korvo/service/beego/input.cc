@@ -22,24 +22,9 @@ func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Valid(validation *validation
 }
 )";
 
-constexpr char kCommandValidateFunc[] = R"(
-func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) ValidateCommand() error {
-	valid := validation.Validation{}
-	b, err := valid.Valid({{ .FirstLowerName }})
-	if err != nil {
-		return err
-	}
-	if !b {
-		for _, validErr := range valid.Errors {
-			return fmt.Errorf("%s  %s", validErr.Key, validErr.Message)
-		}
-	}
-	return nil
-}
-)";
-
-constexpr char kQueryValidateFunc[] = R"(
-func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) ValidateQuery() error {
+// ValidateCommand or ValidateQuery: the declared rules, then the first error as the answer.
+constexpr char kInputValidateFunc[] = R"(
+func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Validate{{ .KindUpper }}() error {
 	valid := validation.Validation{}
 	b, err := valid.Valid({{ .FirstLowerName }})
 	if err != nil {
@@ -88,9 +73,9 @@ codegen::File InputFile(const InputData& data, const std::string& parent_module_
   r.Set("SnakeCaseName", data.SnakeCaseName)
       .Set("FirstLowerName", data.FirstLowerName)
       .Set("FirstUpperName", data.FirstUpperName)
-      .Set("Def", data.Def);
+      .Set("Def", data.Def)
+      .Set("KindUpper", codegen::CamelCase(data.Kind, true, false));
   const codegen::Value value = std::move(r);
-  const bool command = data.Kind == "command";
   return GoFile(
       "pkg/application/" + parent_module_name + "/" + data.Kind + "/" + data.SnakeCaseName + ".go",
       {codegen::golang::Header(
@@ -100,8 +85,7 @@ codegen::File InputFile(const InputData& data, const std::string& parent_module_
             codegen::golang::SimpleImport(data.DomainImportPath)}),
        Section(data.Kind + "-struct", kInputStruct, value),
        Section(data.Kind + "-custom-valid-func", kInputCustomValidFunc, value),
-       Section(data.Kind + "-validate-func", command ? kCommandValidateFunc : kQueryValidateFunc,
-               value)});
+       Section(data.Kind + "-validate-func", kInputValidateFunc, value)});
 }
 
 }  // namespace vantor::korvo::service::beego

@@ -196,7 +196,7 @@ TEST_F(ServiceHttpTest, RefusesWhatItCannotWriteBeforeWritingAnything) {
   } cases[] = {
       {"service",
        {"--sn", "nobody", "--pn", "users"},
-       "找不到名为nobody的服务，无法生成应用服务；描述中的服务有：ledger, user"},
+       "找不到名为nobody的服务，无法生成应用服务；描述中的服务有：ledger, odd, user"},
       {"service",
        {"--sn", "ledger", "--pn", "books"},
        "服务 ledger 的方法 posted 的类型 \"event\" 既不是command也不是query，无法生成应用服务"},
@@ -204,10 +204,17 @@ TEST_F(ServiceHttpTest, RefusesWhatItCannotWriteBeforeWritingAnything) {
       {"service", {"--sn", "user", "--pn", "type"}, "服务父模块名称 \"type\" 不能用作"},
       {"http",
        {"--sfn", "users", "--rn", "nobody"},
-       "找不到名为nobody的HTTP服务，无法生成http端口；描述中的HTTP服务有：ledger, user"},
+       "找不到名为nobody的HTTP服务，无法生成http端口；描述中的HTTP服务有：ledger, odd, user"},
       {"http",
        {"--sfn", "books", "--rn", "ledger"},
        "HTTP服务 ledger 的端点 posted 的方法类型 \"event\" 既不是command也不是query"},
+      // A payload member whose name cannot be a Go field.
+      {"service",
+       {"--sn", "odd", "--pn", "odd"},
+       "方法 oddThing 的payload 的属性 \"1x\" 的名称不能用作Go字段名"},
+      {"http",
+       {"--sfn", "odd", "--rn", "odd"},
+       "方法 oddThing 的payload 的属性 \"1x\" 的名称不能用作Go字段名"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command + " " + ::testing::PrintToString(c.flags));

@@ -5,6 +5,7 @@
 #include "codegen/golang/naming.h"
 #include "dsl/engine/error.h"
 #include "dsl/expr/http.h"
+#include "korvo/domain/common/names.h"
 #include "korvo/http/beego/port.h"
 
 namespace vantor::korvo::http {
@@ -82,7 +83,11 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
       codegen::golang::RequireIdentifier("服务名称", service->Service->Name, kControllerLocals);
     }
     for (const expr::HTTPEndpointExpr* endpoint : service->HTTPEndpoints) {
-      codegen::golang::RequireIdentifier("方法名称", endpoint->Method->Name, kControllerLocals);
+      const expr::MethodExpr& method = *endpoint->Method;
+      codegen::golang::RequireIdentifier("方法名称", method.Name, kControllerLocals);
+      if (const expr::Object* payload = expr::AsObject(method.Payload->Type)) {
+        domain::common::CheckGoNames("方法 " + method.Name + " 的payload", *payload);
+      }
     }
     size_t start = 0;
     while (true) {

@@ -70,7 +70,13 @@ func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[stri
 		query = query.Filter("Id", {{ .FirstLowerName }}Id)
 	}
 	{{ .FirstLowerName }}Model := new(models.{{ .FirstUpperName }})
-	query.One({{ .FirstLowerName }}Model)
+	if err := query.One({{ .FirstLowerName }}Model); err != nil {
+		if err == orm.ErrNoRows {
+			// No such row: the caller answers "not found".
+			return nil, nil
+		}
+		return nil, err
+	}
 	{{ .VarName }} := &{{ .DomainPackage }}.{{ .FirstUpperName }}{}
 	if err := beegoPersistent.TransformBeegoModelToDomainModel({{ .VarName }}, {{ .FirstLowerName }}Model); err != nil {
 		return {{ .VarName }}, err

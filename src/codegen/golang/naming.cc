@@ -66,4 +66,20 @@ const std::string& RequireIdentifier(const std::string& what, const std::string&
   return name;
 }
 
+std::string CheckedPackagePath(const std::string& what, const std::string& path) {
+  std::string clean;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string segment = path.substr(start, slash - start);
+    if (!segment.empty()) {
+      RequireIdentifier(what + " \"" + path + "\" 的一段", segment);
+      clean += (clean.empty() ? "" : "/") + segment;
+    }
+    start = slash + 1;
+  }
+  return clean;
+}
+
 }  // namespace vantor::codegen::golang

@@ -19,6 +19,10 @@ bool IsIdentifier(const std::string& name);
 const std::string& RequireIdentifier(const std::string& what, const std::string& name,
                                      std::initializer_list<const char*> taken = {});
 
+// `path` as a path of Go packages: empty segments dropped ("/a//b/" -> "a/b"), every segment an
+// identifier; otherwise throws Error naming `what`, the path and the segment.
+std::string CheckedPackagePath(const std::string& what, const std::string& path);
+
 // Go keywords, predeclared names and common package names a generated identifier must avoid.
 const std::map<std::string, bool>& ReservedGo();
 

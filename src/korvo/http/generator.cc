@@ -89,21 +89,15 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
         domain::common::CheckGoNames("方法 " + method.Name + " 的payload", *payload);
       }
     }
-    size_t start = 0;
-    while (true) {
-      size_t slash = serviceParentModuleName_.find('/', start);
-      codegen::golang::RequireIdentifier("服务父模块名称",
-                                         serviceParentModuleName_.substr(start, slash - start));
-      if (slash == std::string::npos) break;
-      start = slash + 1;
-    }
+    const std::string module =
+        codegen::golang::CheckedPackagePath("关联服务父模块名称", serviceParentModuleName_);
 
     expr::ProjectExpr empty_project;
     const expr::ProjectExpr& project = root->Project ? *root->Project : empty_project;
     beego::RouterData router;
     router.LoadFrom(*service, project);
     beego::ControllerData controller;
-    controller.LoadFrom(*service, project, serviceParentModuleName_);
+    controller.LoadFrom(*service, project, module);
     // The test cases prepare rows through the project's go-pg start-up, when it has one.
     const bool with_db = files_.IsFile(out_dir_ + "/pkg/infrastructure/pg/init.go");
     beego::IntegrationTestSuiteData suite;
@@ -111,8 +105,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     files.push_back(beego::RouterFile(router));
     files.push_back(beego::ControllerFile(controller, settings_));
     files.push_back(beego::IntegrationTestSuiteFile(suite));
-    const expr::SchemaExpr* schema =
-        TestSchema(*root, *service, schemaName_, serviceParentModuleName_);
+    const expr::SchemaExpr* schema = TestSchema(*root, *service, schemaName_, module);
     for (const expr::HTTPEndpointExpr* endpoint : service->HTTPEndpoints) {
       beego::IntegrationTestCaseData test;
       test.LoadFrom(*endpoint, schema, project, with_db);

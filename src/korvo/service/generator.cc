@@ -26,18 +26,6 @@ std::string ListNames(const std::vector<expr::ServiceExpr*>& services) {
   return names.empty() ? "（无）" : names;
 }
 
-// A parent module is a path of packages inside pkg/application: each segment an identifier.
-std::string CheckedModule(const std::string& module) {
-  size_t start = 0;
-  while (true) {
-    size_t slash = module.find('/', start);
-    codegen::golang::RequireIdentifier("服务父模块名称", module.substr(start, slash - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return module;
-}
-
 }  // namespace
 
 Generator::Generator(const run::Options& options, Settings settings)
@@ -62,7 +50,9 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
         domain::common::CheckGoNames("方法 " + method->Name + " 的payload", *payload);
       }
     }
-    const std::string module = CheckedModule(parentModuleName_);
+    // The parent module is a path of packages inside pkg/application.
+    const std::string module =
+        codegen::golang::CheckedPackagePath("服务父模块名称", parentModuleName_);
     expr::ProjectExpr empty_project;
     const expr::ProjectExpr& project = root->Project ? *root->Project : empty_project;
     const auto* entity = dynamic_cast<const expr::SchemaExpr*>(root->Schema(service->Name));

@@ -151,20 +151,7 @@ std::string DomainServiceQualifier(const std::string& parent_path) {
 }
 
 std::string CleanParentPath(const std::string& parent_path) {
-  std::string clean;
-  size_t start = 0;
-  while (start <= parent_path.size()) {
-    size_t slash = parent_path.find('/', start);
-    if (slash == std::string::npos) slash = parent_path.size();
-    const std::string segment = parent_path.substr(start, slash - start);
-    if (!segment.empty()) {
-      codegen::golang::RequireIdentifier("領域模型父模块路径 \"" + parent_path + "\" 的一段",
-                                         segment);
-      clean += (clean.empty() ? "" : "/") + segment;
-    }
-    start = slash + 1;
-  }
-  return clean;
+  return codegen::golang::CheckedPackagePath("領域模型父模块路径", parent_path);
 }
 
 void CheckGoNames(const dsl::expr::CustomType& schema) {

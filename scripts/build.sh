@@ -6,7 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTOR_BUILD_DIR:-$root/build}
 exec 9>"${TMPDIR:-/tmp}/vantor-build.lock"
 flock 9
-if [[ ! -f "$build/build.ninja" ]]; then
+# Configured once; given arguments (CI's warnings as errors) are applied to an existing tree too.
+if [[ ! -f "$build/build.ninja" || -n "${VANTOR_CMAKE_ARGS:-}" ]]; then
   cmake -S "$root" -B "$build" -G Ninja ${VANTOR_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build "$build" -- "$@"

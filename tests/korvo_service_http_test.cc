@@ -196,19 +196,21 @@ TEST_F(ServiceHttpTest, RefusesWhatItCannotWriteBeforeWritingAnything) {
   } cases[] = {
       {"service",
        {"--sn", "nobody", "--pn", "users"},
-       "找不到名为nobody的服务，无法生成应用服务；描述中的服务有：ledger, odd, user"},
+       "找不到名为nobody的服务，无法生成应用服务；描述中的服务有：checks, clash, ledger, odd, "
+       "twin, user"},
       {"service",
        {"--sn", "ledger", "--pn", "books"},
        "服务 ledger 的方法 posted 的类型 \"event\" 既不是command也不是query，无法生成应用服务"},
       {"service",
        {"--sn", "user", "--pn", "a-b"},
-       "服务父模块名称 \"a-b\" 的一段 \"a-b\" 不能用作"},
+       "服务父模块名称 \"a-b\" 的一段 \"a-b\" 不能用作生成代码中的Go包名"},
       {"service",
        {"--sn", "user", "--pn", "type"},
-       "服务父模块名称 \"type\" 的一段 \"type\" 不能用作"},
+       "服务父模块名称 \"type\" 的一段 \"type\" 不能用作生成代码中的Go包名"},
       {"http",
        {"--sfn", "users", "--rn", "nobody"},
-       "找不到名为nobody的HTTP服务，无法生成http端口；描述中的HTTP服务有：ledger, odd, user"},
+       "找不到名为nobody的HTTP服务，无法生成http端口；描述中的HTTP服务有：clash, ledger, odd, "
+       "user"},
       {"http",
        {"--sfn", "books", "--rn", "ledger"},
        "HTTP服务 ledger 的端点 posted 的方法类型 \"event\" 既不是command也不是query"},
@@ -219,6 +221,12 @@ TEST_F(ServiceHttpTest, RefusesWhatItCannotWriteBeforeWritingAnything) {
       {"http",
        {"--sfn", "odd", "--rn", "odd"},
        "方法 oddThing 的payload 的属性 \"1x\" 的名称不能用作Go字段名"},
+      // Names whose Go would not compile or would mean something else.
+      {"http", {"--sfn", "clash", "--rn", "clash"}, "与beego.Controller的同名方法冲突"},
+      {"service", {"--sn", "twin", "--pn", "twin"}, "ship.city 与 bill.city 展开后同名"},
+      {"service", {"--sn", "checks", "--pn", "checks"}, "与输入结构的方法同名"},
+      {"service", {"--sn", "user", "--pn", "é"}, "不能用作生成代码中的Go包名"},
+      {"http", {"--sfn", "users", "--rn", "user", "--sn", "nosuch"}, "找不到名为nosuch的schema"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command + " " + ::testing::PrintToString(c.flags));
@@ -240,10 +248,12 @@ TEST_F(ServiceHttpTest, GeneratedProjectsAreFormattedAndTypeCheck) {
     std::string pf;
     std::string module;
     std::vector<std::string> http_extra;
+    bool inserts;  // the test cases prepare a row of the entity
   } cases[] = {
-      {"pg", "users", {}},
-      {"pg", "app/users", {"--sn", "address"}},
-      {"beego", "users", {}},
+      {"pg", "users", {}, true},
+      // A value object has no table to prepare.
+      {"pg", "app/users", {"--sn", "address"}, false},
+      {"beego", "users", {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pf + " " + c.module);
@@ -262,10 +272,10 @@ TEST_F(ServiceHttpTest, GeneratedProjectsAreFormattedAndTypeCheck) {
     EXPECT_EQ(Capture("gofmt -l" + written), "");
     TempDir scratch;
     EXPECT_EQ(gotool::GoVet(Out(), "example/shop", scratch.path()), "");
-    // Rows are prepared through go-pg only where the project has it.
+    // Rows are prepared through go-pg only where the project has it, and only for an entity.
     EXPECT_EQ(Slurp(Out() + "/test/integration/beego/user/get_user_test.go").find("INSERT") !=
                   std::string::npos,
-              c.pf == "pg");
+              c.inserts);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "codegen/golang/naming.h"
 
+#include <algorithm>
+
 #include "codegen/naming.h"
 #include "dsl/engine/error.h"
 
@@ -66,6 +68,45 @@ const std::string& RequireIdentifier(const std::string& what, const std::string&
   return name;
 }
 
+std::string GoStringContent(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\\' || c == '"') {
+      out += '\\';
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (c == '\n' || c == '\r' || c == '\t') {
+      out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+      ++i;
+      continue;
+    }
+    // The length of a well-formed UTF-8 sequence starting here, or 0.
+    size_t len = c < 0x80           ? 1
+                 : (c >> 5) == 0x6  ? 2
+                 : (c >> 4) == 0xE  ? 3
+                 : (c >> 3) == 0x1E ? 4
+                                    : 0;
+    for (size_t k = 1; len > 0 && k < len; ++k) {
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) len = 0;
+    }
+    if (len == 0 || (len == 1 && (c < 0x20 || c == 0x7F))) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+      ++i;
+      continue;
+    }
+    out.append(text, i, len);
+    i += len;
+  }
+  return out;
+}
+
 std::string CheckedPackagePath(const std::string& what, const std::string& path) {
   std::string clean;
   size_t start = 0;
@@ -74,7 +115,13 @@ std::string CheckedPackagePath(const std::string& what, const std::string& path)
     if (slash == std::string::npos) slash = path.size();
     const std::string segment = path.substr(start, slash - start);
     if (!segment.empty()) {
-      RequireIdentifier(what + " \"" + path + "\" 的一段", segment);
+      // Import paths are ASCII, whatever identifiers may hold.
+      const bool ascii = std::all_of(segment.begin(), segment.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      if (!ascii || !IsIdentifier(segment)) {
+        throw Error(what + " \"" + path + "\" 的一段 \"" + segment +
+                    "\" 不能用作生成代码中的Go包名，请修改描述中的名称");
+      }
       clean += (clean.empty() ? "" : "/") + segment;
     }
     start = slash + 1;

@@ -20,8 +20,12 @@ const std::string& RequireIdentifier(const std::string& what, const std::string&
                                      std::initializer_list<const char*> taken = {});
 
 // `path` as a path of Go packages: empty segments dropped ("/a//b/" -> "a/b"), every segment an
-// identifier; otherwise throws Error naming `what`, the path and the segment.
+// ASCII identifier; otherwise throws Error naming `what` and the path.
 std::string CheckedPackagePath(const std::string& what, const std::string& path);
+
+// `text` as the inside of a Go interpreted string literal ("..."): backslashes, quotes, control
+// characters and bytes that are not UTF-8 escaped, so any description text makes valid Go.
+std::string GoStringContent(const std::string& text);
 
 // Go keywords, predeclared names and common package names a generated identifier must avoid.
 const std::map<std::string, bool>& ReservedGo();

@@ -1,22 +1,41 @@
 #include "korvo/http/generator.h"
 
 #include <regex>
+#include <set>
 
 #include "codegen/golang/naming.h"
+#include "codegen/naming.h"
 #include "dsl/engine/error.h"
 #include "dsl/expr/http.h"
 #include "korvo/domain/common/names.h"
 #include "korvo/http/beego/port.h"
+#include "korvo/service/common/input_fields.h"
 
 namespace vantor::korvo::http {
 namespace {
 
 namespace expr = dsl::expr;
 
-// Names a controller method declares as locals or imports as packages.
-constexpr std::initializer_list<const char*> kControllerLocals = {
-    "controller",  "data",  "err",     "v",     "json",    "strconv", "time", "beego",
-    "application", "utils", "command", "query", "service", "nil",     "true", "false"};
+// Methods of beego.Controller that a handler of the same name would replace with another
+// signature (the controller would no longer be a beego controller) or silently override (the
+// per-request hooks). The HTTP verbs take no arguments either way and may be replaced.
+const std::set<std::string>& ControllerMethods() {
+  static const std::set<std::string> names = {
+      "Init",           "Prepare",         "Finish",          "Render",
+      "RenderString",   "RenderBytes",     "Redirect",        "SetData",
+      "Abort",          "CustomAbort",     "StopRun",         "URLFor",
+      "ServeJSON",      "ServeJSONP",      "ServeXML",        "ServeYAML",
+      "ServeFormatted", "Input",           "ParseForm",       "GetString",
+      "GetStrings",     "GetInt",          "GetInt8",         "GetUint8",
+      "GetInt16",       "GetUint16",       "GetInt32",        "GetUint32",
+      "GetInt64",       "GetUint64",       "GetBool",         "GetFloat",
+      "GetFile",        "GetFiles",        "SaveToFile",      "StartSession",
+      "SetSession",     "GetSession",      "DelSession",      "SessionRegenerateID",
+      "DestroySession", "IsAjax",          "GetSecureCookie", "SetSecureCookie",
+      "XSRFToken",      "CheckXSRFCookie", "XSRFFormHTML",    "GetControllerAndAction",
+      "HandlerFunc",    "URLMapping",      "Mapping"};
+  return names;
+}
 
 std::string ListNames(const std::vector<expr::HTTPServiceExpr*>& services) {
   std::string names;
@@ -78,13 +97,20 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     if (service->Paths.empty()) {
       throw Error("HTTP服务 " + routeName_ + " 没有基础路径，无法生成路由");
     }
-    codegen::golang::RequireIdentifier("HTTP服务名称", service->HttpServiceName, kControllerLocals);
+    // These names stand only capitalised or with a suffix in the port's code.
+    domain::common::CheckModelName("HTTP服务名称", service->HttpServiceName);
     if (service->Service != nullptr) {
-      codegen::golang::RequireIdentifier("服务名称", service->Service->Name, kControllerLocals);
+      domain::common::CheckModelName("服务名称", service->Service->Name);
     }
     for (const expr::HTTPEndpointExpr* endpoint : service->HTTPEndpoints) {
       const expr::MethodExpr& method = *endpoint->Method;
-      codegen::golang::RequireIdentifier("方法名称", method.Name, kControllerLocals);
+      codegen::golang::RequireIdentifier("方法名称", method.Name + "_");
+      if (ControllerMethods().count(codegen::CamelCase(method.Name, true, false))) {
+        throw Error("方法名称 \"" + method.Name + "\" 会成为控制器方法 " +
+                    codegen::CamelCase(method.Name, true, false) +
+                    "，与beego.Controller的同名方法冲突，请修改描述中的名称");
+      }
+      service::common::CheckInputFields(method);
       if (const expr::Object* payload = expr::AsObject(method.Payload->Type)) {
         domain::common::CheckGoNames("方法 " + method.Name + " 的payload", *payload);
       }
@@ -102,10 +128,14 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     const bool with_db = files_.IsFile(out_dir_ + "/pkg/infrastructure/pg/init.go");
     beego::IntegrationTestSuiteData suite;
     suite.LoadFrom(*service, project, with_db);
+    suite.WithPort = files_.IsFile(out_dir_ + "/pkg/port/beego/beego.go");
     files.push_back(beego::RouterFile(router));
     files.push_back(beego::ControllerFile(controller, settings_));
     files.push_back(beego::IntegrationTestSuiteFile(suite));
     const expr::SchemaExpr* schema = TestSchema(*root, *service, schemaName_, module);
+    if (!schemaName_.empty() && schema == nullptr) {
+      throw Error("找不到名为" + schemaName_ + "的schema，无法生成集成测试");
+    }
     for (const expr::HTTPEndpointExpr* endpoint : service->HTTPEndpoints) {
       beego::IntegrationTestCaseData test;
       test.LoadFrom(*endpoint, schema, project, with_db);

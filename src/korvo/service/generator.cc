@@ -5,20 +5,13 @@
 #include "dsl/expr/root.h"
 #include "korvo/domain/common/names.h"
 #include "korvo/service/beego/input.h"
+#include "korvo/service/common/input_fields.h"
 #include "korvo/service/common/service.h"
 
 namespace vantor::korvo::service {
 namespace {
 
 namespace expr = dsl::expr;
-
-// Names the service's methods declare as locals or import as packages.
-constexpr std::initializer_list<const char*> kServiceLocals = {
-    "err",         "value",     "count",   "transactionContext",
-    "application", "tool_funs", "factory", "domain",
-    "command",     "query",     "fmt",     "options",
-    "nil",         "true",      "false",   "string",
-    "int",         "error"};
 
 std::string ListNames(const std::vector<expr::ServiceExpr*>& services) {
   std::string names;
@@ -43,12 +36,16 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
       throw Error("找不到名为" + serviceName_ + "的服务，无法生成应用服务；描述中的服务有：" +
                   ListNames(root->Services));
     }
-    codegen::golang::RequireIdentifier("服务名称", service->Name, kServiceLocals);
+    // Names Go means otherwise are adjusted where they stand as variables (VarName); names that
+    // cannot become Go at all are refused.
+    domain::common::CheckModelName("服务名称", service->Name);
     for (const expr::MethodExpr* method : service->Methods) {
-      codegen::golang::RequireIdentifier("方法名称", method->Name, kServiceLocals);
+      // Method names only ever stand with a suffix or capitalised: keywords are fine.
+      codegen::golang::RequireIdentifier("方法名称", method->Name + "_");
       if (const expr::Object* payload = expr::AsObject(method->Payload->Type)) {
         domain::common::CheckGoNames("方法 " + method->Name + " 的payload", *payload);
       }
+      common::CheckInputFields(*method);
     }
     // The parent module is a path of packages inside pkg/application.
     const std::string module =

@@ -59,7 +59,7 @@ codegen::Value ToValue(const EntityData& data) {
     }
     codegen::Record r;
     r.Set("Allocs", std::move(allocs))
-        .Set("FieldFirstLowerName", f.FieldFirstLowerName)
+        .Set("FieldFirstLowerName", codegen::golang::GoStringContent(f.FieldFirstLowerName))
         .Set("FieldName", f.FieldName)
         .Set("FileType", f.FileType)
         .Set("VarName", f.VarName);

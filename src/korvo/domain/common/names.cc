@@ -44,7 +44,17 @@ const std::set<std::string>& TakenNames() {
                                               "new",
                                               "make",
                                               "append",
-                                              "len"};
+                                              "len",
+                                              "count",
+                                              "application",
+                                              "tool_funs",
+                                              "factory",
+                                              "command",
+                                              "service",
+                                              "utils",
+                                              "controller",
+                                              "beego",
+                                              "json"};
   return names;
 }
 

@@ -1,5 +1,6 @@
 #include "korvo/http/beego/params.h"
 
+#include "codegen/golang/naming.h"
 #include "codegen/naming.h"
 #include "dsl/engine/error.h"
 #include "dsl/expr/types.h"
@@ -33,8 +34,9 @@ std::string Parsed(const std::string& target, const std::string& parse,
 
 }  // namespace
 
-std::string ReadParam(const std::string& name, const std::string& key,
+std::string ReadParam(const std::string& name, const std::string& raw_key,
                       const expr::AttributeExpr* att, const std::string& target) {
+  const std::string key = codegen::golang::GoStringContent(raw_key);
   const dsl::DataType* type = att ? att->Type : nullptr;
   const std::string text = "controller.GetString(\"" + key + "\")";
   switch (type ? type->Kind() : expr::StringKind) {
@@ -77,6 +79,12 @@ std::string ReadParam(const std::string& name, const std::string& key,
   }
   throw Error("参数 " + name + " 的类型 " + (type ? type->Name() : "") +
               " 无法从URL中读取，无法生成控制器");
+}
+
+std::string ReadOptionalParam(const std::string& name, const std::string& key,
+                              const expr::AttributeExpr* att, const std::string& target) {
+  return "\tif controller.GetString(\"" + codegen::golang::GoStringContent(key) +
+         "\") != \"\" {\n" + ReadParam(name, key, att, target) + "\t}\n";
 }
 
 std::string SampleValue(const std::string& name, const expr::AttributeExpr* att) {

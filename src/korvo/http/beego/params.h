@@ -15,6 +15,11 @@ namespace vantor::korvo::http::beego {
 std::string ReadParam(const std::string& name, const std::string& key,
                       const dsl::expr::AttributeExpr* att, const std::string& target);
 
+// ReadParam for a query parameter, which a request may leave out: it is read only when present,
+// so an absent one neither fails the request nor replaces what the body set.
+std::string ReadOptionalParam(const std::string& name, const std::string& key,
+                              const dsl::expr::AttributeExpr* att, const std::string& target);
+
 // A Go literal of the attribute's type for tests to send or insert: text "test" + the name in
 // upper camel case, 1 for integers, 1.5 for floats, true, a date-time text, empty lists and maps.
 std::string SampleValue(const std::string& name, const dsl::expr::AttributeExpr* att);

@@ -162,9 +162,11 @@ var _ = Describe("{{ .Description }}", func() {
 				object.ContainsKey("data").Value("data").Object().ValueEqual("id", {{ .EntityFirstLowerName }}Id)
 {{- else if .IsList }}
 				data := object.ContainsKey("data").Value("data").Object()
+{{- if .HasInsert }}
 				data.ValueEqual("count", 1)
+{{- end }}
 				data.Value("{{ .EntityFirstLowerName }}s").Array()
-{{- else }}
+{{- else if or .IsUpdate .IsRemove .IsGet }}
 				object.ContainsKey("data").Value("data").Object()
 {{- end }}
 			})
@@ -210,7 +212,7 @@ codegen::List Pairs(const std::vector<std::pair<std::string, std::string>>& pair
   codegen::List list;
   for (const auto& [name, value] : pairs) {
     codegen::Record r;
-    r.Set("Name", name).Set("Value", value);
+    r.Set("Name", codegen::golang::GoStringContent(name)).Set("Value", value);
     list.emplace_back(std::move(r));
   }
   return list;
@@ -228,8 +230,8 @@ void RouterData::LoadFrom(const expr::HTTPServiceExpr& service, const expr::Proj
     const expr::RouteExpr& route = FirstRoute(*endpoint);
     std::string method = route.Method;
     for (char& c : method) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    RouterMaps.push_back(
-        {BeegoPath(RoutePath(route)), UpperCamel(method) + ":" + UpperCamel(endpoint->Name())});
+    RouterMaps.push_back({codegen::golang::GoStringContent(BeegoPath(RoutePath(route))),
+                          UpperCamel(method) + ":" + UpperCamel(endpoint->Name())});
   }
 }
 
@@ -297,8 +299,9 @@ void ControllerData::LoadFrom(const expr::HTTPServiceExpr& service,
         const std::string key = !in_path                   ? p.Name
                                 : IsCatchAll(path, p.Name) ? ":splat"
                                                            : ":" + p.Name;
-        m.ParamReads += ReadParam(p.Name, key, p.Attribute,
-                                  m.InputName + "." + codegen::golang::Goify(p.Name, true));
+        const std::string target = m.InputName + "." + codegen::golang::Goify(p.Name, true);
+        m.ParamReads += in_path ? ReadParam(p.Name, key, p.Attribute, target)
+                                : ReadOptionalParam(p.Name, key, p.Attribute, target);
       }
     };
     read(endpoint->PathParams(), true);
@@ -363,7 +366,9 @@ codegen::File IntegrationTestSuiteFile(const IntegrationTestSuiteData& data) {
     imports.push_back(
         codegen::golang::NewImport("_", data.ProjectRepository + "/pkg/infrastructure/pg"));
   }
-  imports.push_back(codegen::golang::NewImport("_", data.ProjectRepository + "/pkg/port/beego"));
+  if (data.WithPort) {
+    imports.push_back(codegen::golang::NewImport("_", data.ProjectRepository + "/pkg/port/beego"));
+  }
   imports.push_back(
       codegen::golang::NewImport("_", data.ProjectRepository + "/pkg/port/beego/routers"));
   imports.push_back(codegen::golang::SimpleImport("testing"));
@@ -381,14 +386,16 @@ void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
       UpperCamel(endpoint.Service->Service ? endpoint.Service->Service->Name : "");
   ProjectRepository = project.Repository;
   SnakeCaseName = codegen::SnakeCase(method.Name);
-  Description = method.Description;
+  // Texts of the description go into Go string literals.
+  Description = codegen::golang::GoStringContent(method.Description);
   PackSnakeCaseName = codegen::SnakeCase(endpoint.Service->HttpServiceName);
   EntitySnakeCaseName = schema ? codegen::SnakeCase(schema->Name()) : "";
   EntityFirstLowerName = schema ? schema->Name() : "";
-  EntityDescription = schema && schema->Attribute() ? schema->Attribute()->Description : "";
+  EntityDescription = codegen::golang::GoStringContent(
+      schema && schema->Attribute() ? schema->Attribute()->Description : "");
 
   const expr::RouteExpr& route = FirstRoute(endpoint);
-  Path = RoutePath(route);
+  Path = codegen::golang::GoStringContent(RoutePath(route));
   Method = route.Method;
   for (char& c : Method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   IsWithBody = Method == "POST" || Method == "PUT";
@@ -397,7 +404,11 @@ void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
   IsRemove = method.Name == "remove" + service_upper;
   IsGet = method.Name == "get" + service_upper;
   IsList = method.Name == "list" + service_upper;
-  HasInsert = with_db && schema != nullptr && !IsCreate;
+  // A row can be inserted for an entity: a schema with its int64 id.
+  const expr::Object* members =
+      schema && schema->Attribute() ? expr::AsObject(schema->Attribute()->Type) : nullptr;
+  const expr::AttributeExpr* id = members ? members->Attribute("id") : nullptr;
+  HasInsert = with_db && id != nullptr && id->Type == expr::Int64() && !IsCreate;
 
   // Wildcards get the inserted row's id when they name it, a sample of their type otherwise.
   const expr::MappedAttributeExpr* path_params = endpoint.PathParams();

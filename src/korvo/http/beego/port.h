@@ -57,7 +57,8 @@ struct ControllerData {
 codegen::File ControllerFile(const ControllerData& data, const Settings& settings);
 
 struct IntegrationTestSuiteData {
-  bool WithDb = false;  // the project's go-pg start-up is loaded with the suite
+  bool WithDb = false;    // the project's go-pg start-up is loaded with the suite
+  bool WithPort = false;  // and its beego start-up (filters), when the project has one
   std::string ProjectRepository;
   std::string SnakeCaseName;
   std::string SuiteFirstLowerName;

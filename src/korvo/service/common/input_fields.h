@@ -8,4 +8,9 @@ namespace vantor::korvo::service::common {
 
 dsl::expr::Object* InputFields(const dsl::expr::MethodExpr& method, Arena& arena);
 
+// Throws Error naming the method and the members when two leaves of its payload share an
+// innermost name (one input field would feed both), and when a leaf's field would be named like
+// a method of the input struct (Valid, ValidateCommand, ValidateQuery).
+void CheckInputFields(const dsl::expr::MethodExpr& method);
+
 }  // namespace vantor::korvo::service::common

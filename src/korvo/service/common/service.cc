@@ -58,38 +58,38 @@ func ({{ $.FirstLowerName }}Service *{{ $.FirstUpperName }}Service) {{ .MethodFi
 		{{ . }}
 {{- end }}
 	}
-	{{ $.FirstLowerName }}, err := {{ $.FirstLowerName }}Repository.Save(new{{ $.FirstUpperName }})
+	{{ $.VarName }}, err := {{ $.FirstLowerName }}Repository.Save(new{{ $.FirstUpperName }})
 	if err != nil {
 		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err.Error())
 	}
 	if err := transactionContext.CommitTransaction(); err != nil {
 		return nil, application.ThrowError(application.TRANSACTION_ERROR, err.Error())
 	}
-	return {{ $.FirstLowerName }}, nil
+	return {{ $.VarName }}, nil
 {{- else if or .IsUpdate .IsRemove .IsGet }}
-	{{ $.FirstLowerName }}, err := {{ $.FirstLowerName }}Repository.FindOne(map[string]interface{}{"{{ $.FirstLowerName }}Id": {{ $p }}.{{ .IdField }}})
+	{{ $.VarName }}, err := {{ $.FirstLowerName }}Repository.FindOne(map[string]interface{}{"{{ $.FirstLowerName }}Id": {{ $p }}.{{ .IdField }}})
 	if err != nil {
 		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err.Error())
 	}
-	if {{ $.FirstLowerName }} == nil {
+	if {{ $.VarName }} == nil {
 		return nil, application.ThrowError(application.RES_NO_FIND_ERROR, fmt.Sprintf("%v", {{ $p }}.{{ .IdField }}))
 	}
 {{- if .IsUpdate }}
-	if err := {{ $.FirstLowerName }}.Update(tool_funs.SimpleStructToMap({{ $p }})); err != nil {
+	if err := {{ $.VarName }}.Update(tool_funs.SimpleStructToMap({{ $p }})); err != nil {
 		return nil, application.ThrowError(application.BUSINESS_ERROR, err.Error())
 	}
-	if {{ $.FirstLowerName }}, err = {{ $.FirstLowerName }}Repository.Save({{ $.FirstLowerName }}); err != nil {
+	if {{ $.VarName }}, err = {{ $.FirstLowerName }}Repository.Save({{ $.VarName }}); err != nil {
 		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err.Error())
 	}
 {{- else if .IsRemove }}
-	if {{ $.FirstLowerName }}, err = {{ $.FirstLowerName }}Repository.Remove({{ $.FirstLowerName }}); err != nil {
+	if {{ $.VarName }}, err = {{ $.FirstLowerName }}Repository.Remove({{ $.VarName }}); err != nil {
 		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err.Error())
 	}
 {{- end }}
 	if err := transactionContext.CommitTransaction(); err != nil {
 		return nil, application.ThrowError(application.TRANSACTION_ERROR, err.Error())
 	}
-	return {{ $.FirstLowerName }}, nil
+	return {{ $.VarName }}, nil
 {{- else if .IsList }}
 	count, {{ $.FirstLowerName }}s, err := {{ $.FirstLowerName }}Repository.Find(tool_funs.SimpleStructToMap({{ $p }}))
 	if err != nil {
@@ -188,6 +188,7 @@ codegen::Value ToValue(const ServiceData& data) {
       .Set("SnakeCaseName", data.SnakeCaseName)
       .Set("ProjectRepository", data.ProjectRepository)
       .Set("FirstLowerName", data.FirstLowerName)
+      .Set("VarName", data.VarName)
       .Set("FirstUpperName", data.FirstUpperName)
       .Set("Description", data.Description)
       .Set("MethodDatas", std::move(methods));
@@ -202,6 +203,7 @@ void ServiceData::LoadFrom(const expr::ServiceExpr& service, const expr::Project
   SnakeCaseName = codegen::SnakeCase(service.Name);
   ProjectRepository = project.Repository;
   FirstLowerName = service.Name;
+  VarName = domain::common::NameFormsOf(service.Name).VarName;
   FirstUpperName = codegen::CamelCase(service.Name, true, false);
   Description = service.Description;
   MethodDatas.clear();

@@ -34,6 +34,7 @@ struct ServiceData {
   std::string SnakeCaseName;
   std::string ProjectRepository;
   std::string FirstLowerName;
+  std::string VarName;  // FirstLowerName where it stands as a variable
   std::string FirstUpperName;
   std::string Description;
   std::vector<methodData> MethodDatas;

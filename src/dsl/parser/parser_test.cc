@@ -251,3 +251,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace vantor::dsl::parser
+
+namespace vantor::dsl::parser {
+namespace {
+
+// The reader sees files only through its FileReader: a folder held in memory reads like one on
+// disk, and its errors name the file as written.
+TEST(MemoryFolderTest, ReadsDescriptionsGivenFromMemory) {
+  MemoryReader files;
+  files.Add("m/project.yaml", "metadata:\n  name: shop\n  repository: example/shop\n");
+  files.Add("m/schemas/user.yaml",
+            "metadata:\n  name: user\n  attributes:\n  - ref: userId\n  - name: name\n");
+  files.Add("m/attributes/userId.yaml",
+            "metadata:\n  name: userId\n  type:\n    primitive: int64\n");
+  files.Add("m/services/.keep", "");
+  files.Add("m/api/http/.keep", "");
+  expr::RootExpr root;
+  DslContext ctx;
+  ctx.RegisterRoot(&root);
+  RegisterParsers(ctx, &root, "m", files);
+  ctx.RunDSL();
+  ASSERT_NE(root.Schema("user"), nullptr);
+  EXPECT_THAT(Names(expr::AsObject(root.Schema("user"))), ElementsAre("userId", "name"));
+  EXPECT_EQ(root.Project->Repository, "example/shop");
+
+  files.Add("m/schemas/bad.yaml", "metadata: [");
+  expr::RootExpr again;
+  DslContext ctx2;
+  ctx2.RegisterRoot(&again);
+  RegisterParsers(ctx2, &again, "m", files);
+  try {
+    ctx2.RunDSL();
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_THAT(e.what(), HasSubstr("description file \"m/schemas/bad.yaml\" is not valid YAML"));
+  }
+}
+
+}  // namespace
+}  // namespace vantor::dsl::parser

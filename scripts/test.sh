@@ -6,6 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --oracles
 "$root/scripts/check-format.sh"
 "$root/scripts/build.sh"
+"$root/scripts/install-node-oracles.sh"
 build=${VANTOR_BUILD_DIR:-$root/build}
 cd "$build"
 ctest --output-on-failure -LE long

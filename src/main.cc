@@ -3,10 +3,12 @@
 #include "cmd/cli.h"
 #include "korvo/commands.h"
 #include "mavren/commands.h"
+#include "tessik/commands.h"
 
 int main(int argc, char** argv) {
   vantor::cmd::Cli cli(std::cout, std::cerr);
   vantor::mavren::AddCommands(cli);
   vantor::korvo::AddCommands(cli);
+  vantor::tessik::AddCommands(cli);
   return cli.Execute(argc, argv);
 }

@@ -250,6 +250,8 @@ void Print(const Value& v, std::string& out) {
       PrintElement(value, out);
     }
     out += ']';
+  } else {
+    out += "<handle>";
   }
 }
 

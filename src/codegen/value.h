@@ -1,7 +1,8 @@
 #pragma once
 // The data a template reads. Generators fill their ...Data records and turn them into Values:
 // a Record for record data (reading a field it lacks is an execution error) or a Map for map data
-// (an absent key prints "<no value>"). Lists keep their order.
+// (an absent key prints "<no value>"). Lists keep their order. A Handle carries a record the
+// template language cannot look into (a whole document) to a function that can.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +16,12 @@ namespace vantor::codegen {
 
 class Value;
 using List = std::vector<Value>;
+
+// Data only template functions read; templates print it as "<handle>".
+class Handle {
+ public:
+  virtual ~Handle() = default;
+};
 
 // Ordered fields of a record; a lookup that finds nothing fails the template.
 struct Record {
@@ -30,9 +37,9 @@ struct Map {
 
 class Value {
  public:
-  using Storage =
-      std::variant<std::monostate, bool, int64_t, std::string, std::shared_ptr<const List>,
-                   std::shared_ptr<const Record>, std::shared_ptr<const Map>>;
+  using Storage = std::variant<std::monostate, bool, int64_t, std::string,
+                               std::shared_ptr<const List>, std::shared_ptr<const Record>,
+                               std::shared_ptr<const Map>, std::shared_ptr<const Handle>>;
   Value() = default;
   Value(bool b) : v_(b) {}
   Value(int i) : v_(int64_t{i}) {}
@@ -43,6 +50,7 @@ class Value {
   Value(List l) : v_(std::make_shared<const List>(std::move(l))) {}
   Value(Record r) : v_(std::make_shared<const Record>(std::move(r))) {}
   Value(Map m) : v_(std::make_shared<const Map>(std::move(m))) {}
+  Value(std::shared_ptr<const Handle> h) : v_(std::move(h)) {}
 
   bool IsNull() const { return std::holds_alternative<std::monostate>(v_); }
   const bool* AsBool() const { return std::get_if<bool>(&v_); }
@@ -51,6 +59,12 @@ class Value {
   const List* AsList() const;
   const Record* AsRecord() const;
   const Map* AsMap() const;
+  // The handle's record when it is a T, else null.
+  template <typename T>
+  const T* AsHandle() const {
+    auto p = std::get_if<std::shared_ptr<const Handle>>(&v_);
+    return p ? dynamic_cast<const T*>(p->get()) : nullptr;
+  }
 
   // Template truth: false, 0, "", an empty list or map, and null are false.
   bool Truthy() const;

@@ -37,6 +37,9 @@ run_dsl() {
   dsl drume-dsl-schema --sn product --sd 商品 --ars productId --ars price --ans name --ans sku
   dsl drume-dsl-service --sn product --sd 商品服务 --mn CURD --md 商品
   dsl drume-dsl-api --an product --sn product --curd
+  echo "+ vantor gen openapi (of ${drumes_copy}shop, into ${root}/out/drumes-code/shop)"
+  mkdir -p "$root/out/drumes-code/"
+  "$vantor" gen openapi -e "$drumes_copy" -c "$root/out/drumes-code/" -n shop
 }
 run_all() {
   run go-project --wf beego --pf pg --mf sarama --dw k8s
@@ -54,6 +57,7 @@ run_all() {
     api=$(basename "$api" .yaml)
     run http --sfn "$api" --rn "$api"
   done
+  run openapi
   echo "+ vantor gen go-project --wf beego --pf beego --mf sarama --dw k8s (into ${root}/out/beego/shop)"
   mkdir -p "$root/out/beego/"
   "$vantor" gen go-project --wf beego --pf beego --mf sarama --dw k8s -e "$drumes" -c "$root/out/beego/" -n shop

@@ -1,5 +1,6 @@
 // `gen openapi` over synthetic description folders with HTTP API files. Args: schemas, services
-// (10 methods each, every one exposed over HTTP).
+// (10 methods each, every one exposed over HTTP). 2,000 schemas with one service reads the same
+// schemas but documents ten endpoints: what the folder costs before the document grows with it.
 //
 // BM_GenOpenAPI times the whole driver (read, model passes, document, YAML, file) and counts the
 // definitions and paths of the document it wrote. BM_OpenAPIPhases splits one run the same way
@@ -13,7 +14,10 @@
 //             difference
 //   json_ms   ToJson of the document
 //   yaml_ms   ToYAML of that tree
-// The iteration time is read_ms + build_ms + json_ms + yaml_ms; the second NewV2 is not in it.
+//   free_ms   freeing the text, the tree, the document, the definitions and the model, which the
+//             driver does before it returns
+// The iteration time is the sum of these phases; the second NewV2 is not in it. What the driver
+// spends beyond them is rendering the file through the template engine and writing it.
 //
 // Each benchmark reports the process's peak resident memory so far: run one benchmark per process
 // (--benchmark_filter) to read it for that benchmark alone.
@@ -23,6 +27,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -102,20 +108,20 @@ double MillisecondsSince(std::chrono::steady_clock::time_point& start) {
 void BM_OpenAPIPhases(benchmark::State& state) {
   const std::string& drume =
       Drume(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  double read_ms = 0, build_ms = 0, rebuild_ms = 0, json_ms = 0, yaml_ms = 0;
+  double read_ms = 0, build_ms = 0, rebuild_ms = 0, json_ms = 0, yaml_ms = 0, free_ms = 0;
   size_t definitions_count = 0;
   bool checked = false;
   for (auto _ : state) {
-    vantor::dsl::expr::RootExpr root;
-    vantor::dsl::DslContext ctx;
-    ctx.RegisterRoot(&root);
-    vantor::dsl::parser::RegisterParsers(ctx, &root, drume);
-    openapi::Definitions definitions;
+    auto root = std::make_unique<vantor::dsl::expr::RootExpr>();
+    auto ctx = std::make_unique<vantor::dsl::DslContext>();
+    ctx->RegisterRoot(root.get());
+    vantor::dsl::parser::RegisterParsers(*ctx, root.get(), drume);
+    auto definitions = std::make_unique<openapi::Definitions>();
 
     auto start = std::chrono::steady_clock::now();
-    ctx.RunDSL();
+    ctx->RunDSL();
     const double read = MillisecondsSince(start);
-    std::optional<openapi::V2> doc = openapi::NewV2(&root, definitions);
+    std::optional<openapi::V2> doc = openapi::NewV2(root.get(), *definitions);
     const double build = MillisecondsSince(start);
     openapi::Json tree = openapi::ToJson(*doc);
     const double json = MillisecondsSince(start);
@@ -124,7 +130,7 @@ void BM_OpenAPIPhases(benchmark::State& state) {
     benchmark::DoNotOptimize(yaml.data());
 
     // Every type is defined by now, so this NewV2 only looks the definitions up.
-    std::optional<openapi::V2> again = openapi::NewV2(&root, definitions);
+    std::optional<openapi::V2> again = openapi::NewV2(root.get(), *definitions);
     const double rebuild = MillisecondsSince(start);
     if (!checked) {
       if (openapi::ToJson(*again) != tree) {
@@ -133,27 +139,40 @@ void BM_OpenAPIPhases(benchmark::State& state) {
       }
       checked = true;
     }
+    again.reset();
+    definitions_count = doc->Definitions.size();
 
-    state.SetIterationTime((read + build + json + to_yaml) / 1000.0);
+    start = std::chrono::steady_clock::now();
+    yaml = std::string();
+    tree = openapi::Json();
+    doc.reset();
+    definitions.reset();
+    ctx.reset();
+    root.reset();
+    const double free = MillisecondsSince(start);
+
+    state.SetIterationTime((read + build + json + to_yaml + free) / 1000.0);
     read_ms += read;
     build_ms += build;
     rebuild_ms += rebuild;
     json_ms += json;
     yaml_ms += to_yaml;
-    definitions_count = doc->Definitions.size();
+    free_ms += free;
   }
   const double runs = static_cast<double>(state.iterations());
   if (runs == 0) return;
-  const double total = read_ms + build_ms + json_ms + yaml_ms;
+  const double total = read_ms + build_ms + json_ms + yaml_ms + free_ms;
   state.counters["read_ms"] = read_ms / runs;
   state.counters["build_ms"] = build_ms / runs;
   state.counters["defs_ms"] = (build_ms - rebuild_ms) / runs;
   state.counters["json_ms"] = json_ms / runs;
   state.counters["yaml_ms"] = yaml_ms / runs;
+  state.counters["free_ms"] = free_ms / runs;
   state.counters["read_pct"] = 100.0 * read_ms / total;
   state.counters["build_pct"] = 100.0 * build_ms / total;
   state.counters["defs_pct"] = 100.0 * (build_ms - rebuild_ms) / total;
   state.counters["write_pct"] = 100.0 * (json_ms + yaml_ms) / total;
+  state.counters["free_pct"] = 100.0 * free_ms / total;
   state.counters["definitions"] = static_cast<double>(definitions_count);
   state.counters["peak_rss_MiB"] = vantor::bench::PeakRssMiB();
 }

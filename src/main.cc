@@ -3,6 +3,7 @@
 #include "cmd/cli.h"
 #include "korvo/commands.h"
 #include "mavren/commands.h"
+#include "server/server.h"
 #include "tessik/commands.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +11,8 @@ int main(int argc, char** argv) {
   vantor::mavren::AddCommands(cli);
   vantor::korvo::AddCommands(cli);
   vantor::tessik::AddCommands(cli);
+  cli.SetHttpRun([](const vantor::cmd::HttpFlags& flags) {
+    return vantor::server::Serve({flags.host, flags.port}, std::cout, std::cerr);
+  });
   return cli.Execute(argc, argv);
 }

@@ -64,6 +64,11 @@ Cli::Cli(std::ostream& out, std::ostream& err)
   gen_->add_option("-e,--drumesPath", flags_.drumesPath, "drume文件夹路径")->capture_default_str();
   gen_->add_option("-c,--codePath", flags_.codePath, "代码生成路径")->capture_default_str();
   gen_->add_option("-n,--drumeName", flags_.drumeName, "drume名称")->required();
+  http_ = root_.add_subcommand("http", "启动本地服务器，开放rest接口");
+  http_->add_option("-p,--port", http_flags_.port, "启动端口")->capture_default_str();
+  http_->add_option("--host", http_flags_.host, "监听地址，默认只在本机监听；0.0.0.0开放给所有网络")
+      ->capture_default_str();
+  http_->callback([this] { status_ = serve_ ? serve_(http_flags_) : 1; });
   config_.Bind("drumesPath", &flags_.drumesPath);
   config_.Bind("codePath", &flags_.codePath);
   config_.Bind("drumeName", &flags_.drumeName);

@@ -19,6 +19,11 @@ struct GenFlags {
   std::string drumeName;   // one description folder under the description root
 };
 
+struct HttpFlags {
+  std::int64_t port = 8080;
+  std::string host = "127.0.0.1";  // loopback only unless widened on purpose
+};
+
 class Cli {
  public:
   Cli(std::ostream& out, std::ostream& err);
@@ -35,6 +40,9 @@ class Cli {
   }
 
   CLI::App* AddGenSubCmd(const std::string& name, const std::string& description);
+
+  // What `vantor http` runs; its result is the process exit status.
+  void SetHttpRun(std::function<int(const HttpFlags&)> serve) { serve_ = std::move(serve); }
 
   // The run handler contract of a gen sub-command: on success print the written paths, one per
   // line with one final newline; on an error print its message as it is and exit with status 1.
@@ -54,7 +62,10 @@ class Cli {
   std::ostream& err_;
   CLI::App root_;
   CLI::App* gen_;
+  CLI::App* http_;
   GenFlags flags_;
+  HttpFlags http_flags_;
+  std::function<int(const HttpFlags&)> serve_;
   Config config_;
   int status_ = 0;
 };

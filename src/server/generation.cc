@@ -1,0 +1,87 @@
+#include "server/generation.h"
+
+#include <exception>
+#include <sstream>
+
+#include "dsl/engine/error.h"
+#include "korvo/driver.h"
+#include "mavren/driver.h"
+#include "mavren/path_name.h"
+#include "nlohmann/json.hpp"
+#include "run/run.h"
+#include "server/envelope.h"
+#include "tessik/driver.h"
+
+namespace vantor::server {
+
+std::vector<std::string> RunFamilyDriver(const GenerationRoute& route, const run::Inputs& in,
+                                         const run::Options& options) {
+  std::ostringstream notices;  // what the command line prints besides the paths: not answered
+  switch (route.family) {
+    case Family::kKorvo:
+      return korvo::Generate(in.DrumeDir(), in.CodeOutDir(), route.command, options, notices);
+    case Family::kTessik:
+      return tessik::Generate(in.DrumeDir(), in.CodeOutDir(), route.command, options, notices);
+    case Family::kMavren:
+      break;
+  }
+  return mavren::Generate(in.DrumeDir(), route.command, options, notices);
+}
+
+namespace {
+
+// Headers a run cannot do without: without them it would read or write relative to the
+// server's own working folder.
+std::string CheckHeaders(const GenerationRoute& route, const RequestHeaders& h) {
+  if (std::string m = CheckDrumeName(h.drume_name); !m.empty()) return m;
+  if (route.WritesCode()) {
+    if (!h.code_path || h.code_path->empty()) return RequiredMessage("X-Code-Path");
+  } else if (!h.drumes_path || h.drumes_path->empty()) {
+    return RequiredMessage("X-Drumes-Path");
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CheckDrumeName(const std::optional<std::string>& drume_name) {
+  if (!drume_name || drume_name->empty()) return RequiredMessage("X-Drume-Name");
+  try {
+    mavren::CheckPathName("请求头X-Drume-Name", *drume_name);
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+std::string GenerationController::Generate(const GenerationRoute& route,
+                                           const RequestHeaders& headers, const std::string& body) {
+  const run::Options options = DecodeCommand(route.fields, body);
+  if (std::string m = ValidateCommand(route.fields, options); !m.empty()) {
+    return ResponseError(kInvalid, m);
+  }
+  if (std::string m = CheckHeaders(route, headers); !m.empty()) return ResponseError(kInvalid, m);
+  try {
+    CheckPaths(route.fields, options);
+  } catch (const Error& e) {
+    return ResponseError(kInvalid, e.what());
+  }
+  const run::Inputs in{headers.drumes_path.value_or(""), headers.code_path.value_or(""),
+                       *headers.drume_name};
+  std::vector<std::string> paths;
+  try {
+    std::lock_guard<std::mutex> lock(run_mutex_);
+    paths = driver_(route, in, options);
+  } catch (const Error& e) {
+    return ResponseError(kFailed, e.what());
+  } catch (const Fault& e) {
+    return ResponseError(kFailed, e.what());
+  } catch (const std::exception& e) {
+    return ResponseError(kFailed, e.what());
+  } catch (...) {
+    return ResponseError(kFailed, "生成失败：未知错误");
+  }
+  return ResponseData({{"filePaths", paths}});
+}
+
+}  // namespace vantor::server

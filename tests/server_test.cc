@@ -1,0 +1,937 @@
+// End-to-end tests of `vantor http`: the server runs as a child process on a free loopback port
+// and a real HTTP client talks to it. Generation answers are checked against what the command
+// line writes for the same request, so the two front ends cannot drift apart.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <latch>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run_binary.h"
+
+namespace vantor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+const std::string kShop = std::string(VANTOR_SOURCE_DIR) + "/examples/drumes/shop";
+constexpr char kJson[] = "application/json";
+constexpr char kDomainBody[] =
+    R"({"modelName":"order","modelType":"entity","persistenceFramework":"pg"})";
+
+// The path with symlinks resolved: the server names written files by their real paths.
+std::string Real(const std::string& path) { return fs::canonical(path).string(); }
+
+int FreeLoopbackPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+bool Accepts(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port);
+  bool ok = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  if (fd >= 0) close(fd);
+  return ok;
+}
+
+// The local addresses on which some socket listens on `port`, read from the kernel's tables.
+std::set<std::string> ListeningAddresses(int port) {
+  std::set<std::string> found;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // column titles
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state;
+      fields >> slot >> local >> remote >> state;
+      size_t colon = local.rfind(':');
+      if (state != "0A" || colon == std::string::npos) continue;  // 0A: LISTEN
+      if (std::stoi(local.substr(colon + 1), nullptr, 16) != port) continue;
+      // The kernel prints each 32-bit word of the address in host byte order.
+      unsigned char bytes[16] = {};
+      size_t words = colon / 8;
+      for (size_t w = 0; w < words && w < 4; ++w) {
+        uint32_t v = std::stoul(local.substr(8 * w, 8), nullptr, 16);
+        std::memcpy(bytes + 4 * w, &v, 4);
+      }
+      char text[INET6_ADDRSTRLEN] = {};
+      inet_ntop(words == 1 ? AF_INET : AF_INET6, bytes, text, sizeof text);
+      found.insert(text);
+    }
+  }
+  return found;
+}
+
+std::string DescribeExit(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+// One `vantor http` child process. It dies with the test process, so a crashed test leaves no
+// server behind.
+class Server {
+ public:
+  Server() = default;
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+  ~Server() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // Starts `vantor http -p PORT extra...` in the folder `cwd`, its output going to `log`, and
+  // waits until it accepts connections. False when it exits or stays deaf for 10 s.
+  bool Start(const std::vector<std::string>& extra, const std::string& cwd,
+             const std::string& log) {
+    port_ = FreeLoopbackPort();
+    if (port_ < 0) return false;
+    std::vector<std::string> args = {VANTOR_BINARY, "http", "-p", std::to_string(port_)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(127);
+      int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      if (chdir(cwd.c_str()) != 0) _exit(127);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    if (pid_ < 0) return false;
+    for (auto end = Now() + std::chrono::seconds(10); Now() < end; Pause()) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+      }
+      if (Accepts(port_)) return true;
+    }
+    return false;
+  }
+
+  // Sends SIGTERM and tells how the process ended.
+  std::string Stop() {
+    if (pid_ <= 0) return "not running";
+    kill(pid_, SIGTERM);
+    for (auto end = Now() + std::chrono::seconds(10); Now() < end; Pause()) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return DescribeExit(status);
+      }
+    }
+    return "still running 10 s after SIGTERM";
+  }
+
+  int port() const { return port_; }
+
+ private:
+  static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
+  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
+
+  pid_t pid_ = -1;
+  int port_ = -1;
+};
+
+// What came back for one request, kept whole so that failures can show it.
+struct Answer {
+  int status = 0;  // 0: no answer arrived
+  std::string error;
+  std::string body;
+  httplib::Headers headers;
+  json envelope;  // discarded when the body is not JSON
+
+  explicit Answer(const httplib::Result& r) {
+    if (!r) {
+      error = httplib::to_string(r.error());
+      envelope = json(json::value_t::discarded);
+      return;
+    }
+    status = r->status;
+    body = r->body;
+    headers = r->headers;
+    envelope = json::parse(body, nullptr, false);
+  }
+  int code() const {
+    return envelope.is_object() && envelope.contains("code") && envelope["code"].is_number_integer()
+               ? envelope["code"].get<int>()
+               : -1;
+  }
+  std::string msg() const {
+    return envelope.is_object() && envelope.contains("msg") && envelope["msg"].is_string()
+               ? envelope["msg"].get<std::string>()
+               : "";
+  }
+  bool has_data() const { return envelope.is_object() && envelope.contains("data"); }
+  json data() const { return has_data() ? envelope["data"] : json(); }
+  std::string header(const std::string& name) const {
+    auto it = headers.find(name);
+    return it == headers.end() ? "" : it->second;
+  }
+  std::vector<std::string> FilePaths() const {
+    std::vector<std::string> paths;
+    json d = data();
+    if (!d.is_object() || !d.contains("filePaths") || !d["filePaths"].is_array()) return paths;
+    for (const json& p : d["filePaths"]) paths.push_back(p.is_string() ? p.get<std::string>() : "");
+    return paths;
+  }
+  std::string Show() const {
+    return status == 0 ? "no answer: " + error
+                       : "HTTP " + std::to_string(status) + " " + body.substr(0, 600);
+  }
+};
+
+// Every regular file under `root`, by relative path, with its bytes.
+std::map<std::string, std::string> Files(const std::string& root) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(root)) return files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = Slurp(e.path());
+  }
+  return files;
+}
+
+// The relative paths whose bytes differ between two trees, or that only one of them has.
+std::vector<std::string> Differing(const std::map<std::string, std::string>& a,
+                                   const std::map<std::string, std::string>& b) {
+  std::vector<std::string> diff;
+  for (const auto& [path, bytes] : a) {
+    auto it = b.find(path);
+    if (it == b.end()) {
+      diff.push_back(path + " (first only)");
+    } else if (it->second != bytes) {
+      diff.push_back(path);
+    }
+  }
+  for (const auto& [path, bytes] : b) {
+    if (!a.contains(path)) diff.push_back(path + " (second only)");
+  }
+  return diff;
+}
+
+std::set<std::string> Keys(const std::map<std::string, std::string>& files) {
+  std::set<std::string> keys;
+  for (const auto& [k, v] : files) keys.insert(k);
+  return keys;
+}
+
+// The paths relative to `root`; a path outside it is kept whole, so that it shows in a mismatch.
+std::set<std::string> RelativeTo(const std::string& root, const std::vector<std::string>& paths) {
+  std::set<std::string> rel;
+  for (const std::string& p : paths) {
+    rel.insert(p.rfind(root, 0) == 0 ? p.substr(root.size()) : p);
+  }
+  return rel;
+}
+
+// The paths a command-line run printed: every line but the formatter notices.
+std::vector<std::string> PrintedPaths(const std::string& out) {
+  std::vector<std::string> paths;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.rfind("没有可用于此文件:", 0) != 0) paths.push_back(line);
+  }
+  return paths;
+}
+
+// A scratch copy of the bundled example under `drumes`, and an empty code root `code` beside it;
+// both are real paths with the trailing separator the headers want.
+struct Sandbox {
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  TempDir tmp;
+  std::string root = Real(tmp.path()) + "/";
+  std::string drumes = root + "drumes/";
+  std::string code = root + "code/";
+
+  Sandbox() {
+    fs::create_directories(code);
+    fs::create_directories(drumes);
+    fs::copy(kShop, drumes + "shop", fs::copy_options::recursive);
+  }
+
+  // The headers of a generation request; an empty value leaves that header out.
+  httplib::Headers Headers(const std::string& name = "shop", bool with_code = true) const {
+    httplib::Headers h = {{"X-Drumes-Path", drumes}};
+    if (!name.empty()) h.emplace("X-Drume-Name", name);
+    if (with_code) h.emplace("X-Code-Path", code);
+    return h;
+  }
+
+  // `vantor gen SUB args... -e drumes -c code -n shop`.
+  Result Cli(std::vector<std::string> args) const {
+    args.insert(args.begin(), "gen");
+    args.insert(args.end(), {"-e", drumes, "-c", code, "-n", "shop"});
+    return RunVantor(args);
+  }
+};
+
+// One server for the whole suite: the tests also show that one process serves them all in turn.
+class ServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    cwd_ = new TempDir;
+    logs_ = new TempDir;
+    server_ = new Server;
+    started_ = server_->Start({}, cwd_->path(), Log());
+  }
+
+  static void TearDownTestSuite() {
+    if (started_) {
+      std::string how = server_->Stop();
+      if (how != "exit status 0") ADD_FAILURE() << "after SIGTERM the server ended: " << how;
+    }
+    delete server_;
+    delete logs_;
+    delete cwd_;
+  }
+
+  void SetUp() override { ASSERT_TRUE(started_) << "vantor http did not start:\n" << Slurp(Log()); }
+
+  static std::string Log() { return logs_->path() + "/server.log"; }
+
+  static httplib::Client Client() {
+    httplib::Client c("127.0.0.1", server_->port());
+    c.set_connection_timeout(10);
+    // Generations wait for each other; a queue of them may take a while on a slow machine.
+    c.set_read_timeout(120);
+    return c;
+  }
+
+  static Answer Get(const std::string& path, const httplib::Headers& headers = {}) {
+    return Answer(Client().Get(path, headers));
+  }
+
+  static Answer Post(const std::string& path, const httplib::Headers& headers,
+                     const std::string& body) {
+    return Answer(Client().Post(path, headers, body, kJson));
+  }
+
+  static httplib::Headers HelpHeaders(const std::string& drumes, const std::string& name) {
+    return {{"X-Drumes-Path", drumes}, {"X-Drume-Name", name}};
+  }
+
+  static Server* server_;
+  static TempDir* cwd_;  // the server's working folder: nothing may land there
+  static TempDir* logs_;
+  static bool started_;
+};
+
+Server* ServerTest::server_ = nullptr;
+TempDir* ServerTest::cwd_ = nullptr;
+TempDir* ServerTest::logs_ = nullptr;
+bool ServerTest::started_ = false;
+
+void ExpectCors(const Answer& a) {
+  const std::pair<const char*, const char*> cors[] = {
+      {"Access-Control-Allow-Methods", "OPTIONS,DELETE,POST,GET,PUT,PATCH"},
+      {"Access-Control-Allow-Headers", "*"},
+      {"Access-Control-Allow-Credentials", "true"},
+      {"Access-Control-Allow-Origin", "*"},
+  };
+  for (const auto& [name, value] : cors) {
+    // Browsers reject a repeated allow-origin, so each header must come exactly once.
+    EXPECT_EQ(a.headers.count(name), 1u) << name;
+    auto it = a.headers.find(name);
+    if (it != a.headers.end()) {
+      EXPECT_EQ(it->second, value) << name;
+    }
+  }
+}
+
+TEST_F(ServerTest, PreflightOfAnyPathIsAnsweredByTheCorsFilterAlone) {
+  Sandbox box;
+  for (const char* path : {"/tessik/openapi", "/no/such/route"}) {
+    SCOPED_TRACE(path);
+    Answer a(Client().Options(path, box.Headers()));
+    ASSERT_EQ(a.status, 200) << a.Show();
+    EXPECT_EQ(a.body, "options support");
+    ExpectCors(a);
+  }
+  // The preflight of a generation path ran no generator.
+  EXPECT_TRUE(Files(box.code).empty());
+
+  Answer list = Get("/help/deploy-ways");
+  ASSERT_EQ(list.status, 200) << list.Show();
+  ExpectCors(list);
+}
+
+TEST_F(ServerTest, EnvelopeIsCompactJsonWithSortedKeysAndStatus200ForEveryCode) {
+  TempDir empty;
+  const httplib::Headers nowhere = HelpHeaders(Real(empty.path()) + "/", "missing");
+  struct Case {
+    std::string path;
+    int code;
+    std::string body;  // the whole body; for code 500 its start, as the message names a path
+  } cases[] = {
+      {"/help/deploy-ways", 0, R"({"code":0,"data":{"deployWays":["k8s"]},"msg":"ok"})"},
+      {"/help/service/methods", 501,
+       R"({"code":501,"msg":"ServiceName.Required.  ServiceName Can not be empty"})"},
+      {"/help/schemas", 500, R"({"code":500,"msg":")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Answer a = Get(c.path, nowhere);
+    EXPECT_EQ(a.status, 200) << a.Show();
+    EXPECT_EQ(a.header("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(a.code(), c.code) << a.Show();
+    if (c.code == 500) {
+      EXPECT_THAT(a.body, StartsWith(c.body));
+      EXPECT_FALSE(a.has_data()) << a.Show();
+      EXPECT_NE(a.msg(), "");
+    } else {
+      EXPECT_EQ(a.body, c.body);
+    }
+  }
+}
+
+TEST_F(ServerTest, FixedHelpListsInTheirOrder) {
+  struct Case {
+    std::string path, key;
+    std::vector<std::string> values;
+  } cases[] = {
+      {"/help/attribute/primitive-types",
+       "primitiveTypes",
+       {"boolean", "int", "int32", "int64", "uint", "uint32", "uint64", "float32", "float64",
+        "string", "datetime", "bytes", "any"}},
+      {"/help/domain/types", "domainTypes", {"entity", "valueObject", "domainService"}},
+      {"/help/web-frameworks", "webFrameworks", {"beego"}},
+      {"/help/persistent-frameworks", "persistentFrameworks", {"pg", "beego"}},
+      {"/help/mom-frameworks", "momFrameworks", {"sarama"}},
+      {"/help/attribute/types", "attributeTypes", {"primitive", "array", "schema"}},
+      {"/help/deploy-ways", "deployWays", {"k8s"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Answer a = Get(c.path);
+    ASSERT_EQ(a.code(), 0) << a.Show();
+    EXPECT_EQ(a.msg(), "ok");
+    EXPECT_EQ(a.data(), json({{c.key, c.values}}));
+  }
+}
+
+TEST_F(ServerTest, FolderHelpListsFollowTheFolderListing) {
+  TempDir tmp;
+  const std::string root = Real(tmp.path()) + "/";
+  // Besides what is listed: attributes/address/deeper is deeper than a group, schemas/drafts is
+  // a folder where files are listed, services/readme.md a file where folders are listed, and
+  // services/billing has no methods; x/methods is what services/../x/methods would reach.
+  const char* const fixture[] = {
+      "app/attributes/name.yaml",
+      "app/attributes/id.yaml",
+      "app/attributes/address/street.yaml",
+      "app/attributes/address/deeper/zip.yaml",
+      "app/attributes/billing/iban.yaml",
+      "app/schemas/user.schema.yaml",
+      "app/schemas/account.yaml",
+      "app/schemas/notes",
+      "app/schemas/drafts/old.yaml",
+      "app/services/order/service.yaml",
+      "app/services/order/methods/getOrder.yaml",
+      "app/services/order/methods/createOrder.yaml",
+      "app/services/order/methods/archive/old.yaml",
+      "app/services/billing/service.yaml",
+      "app/services/readme.md",
+      "app/api/http/order.yaml",
+      "app/api/http/billing.yaml",
+      "app/x/methods/leak.yaml",
+  };
+  for (const char* rel : fixture) {
+    fs::create_directories(fs::path(root + rel).parent_path());
+    std::ofstream(root + rel) << "version: v1\n";
+  }
+  for (const char* dir : {"bare/attributes", "bare/schemas", "bare/services"}) {
+    fs::create_directories(root + dir);
+  }
+
+  struct Listed {
+    std::string path, drumes, name, key;
+    json values;
+  } listed[] = {
+      {"/help/attributes", root, "app", "attributes", json::parse(R"([
+         {"groupName": "address", "attributeNames": ["street"]},
+         {"groupName": "billing", "attributeNames": ["iban"]},
+         {"groupName": "common", "attributeNames": ["id", "name"]}])")},
+      {"/help/schemas", root, "app", "schemas", {"account", "notes", "user"}},
+      // The folder is the plain concatenation of the two headers.
+      {"/help/schemas", root + "ap", "p", "schemas", {"account", "notes", "user"}},
+      {"/help/services", root, "app", "services", {"billing", "order"}},
+      {"/help/service/methods?serviceName=order",
+       root,
+       "app",
+       "methods",
+       {"createOrder", "getOrder"}},
+      {"/help/api/http/routers", root, "app", "routers", {"billing", "order"}},
+      {"/help/schemas", root, "bare", "schemas", json::array()},
+      {"/help/services", root, "bare", "services", json::array()},
+      {"/help/attributes", root, "bare", "attributes",
+       json::parse(R"([{"groupName": "common", "attributeNames": []}])")},
+  };
+  for (const Listed& c : listed) {
+    SCOPED_TRACE(c.path + " on " + c.drumes + c.name);
+    Answer a = Get(c.path, HelpHeaders(c.drumes, c.name));
+    ASSERT_EQ(a.code(), 0) << a.Show();
+    EXPECT_EQ(a.msg(), "ok");
+    EXPECT_EQ(a.data(), json({{c.key, c.values}}));
+  }
+
+  struct Refused {
+    std::string path, name;
+    int code;
+  } refused[] = {
+      {"/help/service/methods", "app", 501},
+      {"/help/service/methods?serviceName=", "app", 501},
+      {"/help/service/methods?serviceName=billing", "app", 500},
+      {"/help/service/methods?serviceName=..%2Fx", "app", 501},
+      {"/help/api/http/routers", "bare", 500},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.path + " on " + c.name);
+    Answer a = Get(c.path, HelpHeaders(root, c.name));
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.code(), c.code) << a.Show();
+    EXPECT_NE(a.msg(), "");
+    EXPECT_FALSE(a.has_data()) << a.Show();
+  }
+  EXPECT_EQ(Get("/help/service/methods", HelpHeaders(root, "app")).msg(),
+            "ServiceName.Required.  ServiceName Can not be empty");
+}
+
+TEST_F(ServerTest, ValidationAnswersTheFirstMissingRequiredFieldAndWritesNothing) {
+  Sandbox box;
+  const auto before = Files(box.root);
+  struct Case {
+    std::string path, body, field;
+  } cases[] = {
+      {"/korvo/domain", "{}", "ModelName"},
+      {"/korvo/domain", R"({"modelName":"order"})", "ModelType"},
+      // Keys match whatever their letter case: the model name counts, the type is missing.
+      {"/korvo/domain", R"({"MODELNAME":"order"})", "ModelType"},
+      // A value of the wrong type leaves its field empty.
+      {"/korvo/domain", R"({"modelName":5,"modelType":"entity"})", "ModelName"},
+      {"/korvo/service", R"({"serviceName":"order"})", "ParentModuleName"},
+      {"/korvo/api/http", R"({"routeName":"order"})", "ServiceParentModuleName"},
+      {"/korvo/api/http", R"({"serviceParentModuleName":"order"})", "RouteName"},
+      {"/tessik/openapi", "{}", "Version"},
+      {"/tessik/openapi", "", "Version"},
+      {"/drume-dsl/attribute", R"({"attributeDescription":"x"})", "AttributeName"},
+      // A body that is not a JSON object leaves every field empty.
+      {"/drume-dsl/schema", "schemaName=product", "SchemaName"},
+      {"/drume-dsl/schema", R"(["product"])", "SchemaName"},
+      {"/drume-dsl/schema", R"({"schemaName":["product"]})", "SchemaName"},
+      {"/drume-dsl/service", R"({"serviceName":"product"})", "MethodName"},
+      {"/drume-dsl/api", R"({"serviceName":"order"})", "ApiName"},
+      {"/drume-dsl/api", R"({"apiName":"order","isBaseCurd":true})", "ServiceName"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.body);
+    Answer a = Post(c.path, box.Headers(), c.body);
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.code(), 501) << a.Show();
+    EXPECT_EQ(a.msg(), c.field + ".Required.  " + c.field + " Can not be empty");
+    EXPECT_FALSE(a.has_data()) << a.Show();
+  }
+  EXPECT_THAT(Differing(Files(box.root), before), IsEmpty());
+}
+
+// Each route on the bundled example, in an order in which every description file written reads
+// back in the next run: the files land once, are listed sorted and absolute, and a second
+// identical call lists nothing.
+TEST_F(ServerTest, EveryGenerationRouteWritesItsFilesOnce) {
+  Sandbox box;
+  const std::string code_out = box.code + "shop/";
+  const std::string drume_out = box.drumes + "shop/";
+  const auto example = Keys(Files(drume_out));
+  struct Route {
+    std::string path, body;
+    bool writes_code;   // else it writes description files and needs no X-Code-Path
+    std::string lists;  // one file the call must list, relative to its output folder
+  } routes[] = {
+      {"/korvo/project",
+       R"({"webFramework":"beego","persistenceFramework":"pg","momFramework":"sarama","deployWay":"k8s"})",
+       true, "main.go"},
+      {"/korvo/domain", kDomainBody, true, "pkg/domain/order.go"},
+      {"/korvo/service", R"({"serviceName":"order","parentModuleName":"order"})", true,
+       "pkg/application/order/command/create_order.go"},
+      {"/korvo/api/http",
+       R"({"serviceParentModuleName":"order","routeName":"order","webFramework":"beego"})", true,
+       "pkg/port/beego/controllers/order_controller.go"},
+      {"/tessik/openapi", R"({"version":"v2"})", true, "document/openapi/swagger.yaml"},
+      {"/drume-dsl/attribute",
+       R"({"attributeName":"productId","attributeDescription":"商品编号","attributeTypeKey":"primitive","attributeTypeValue":"int64"})",
+       false, "attributes/productId.yaml"},
+      {"/drume-dsl/attribute",
+       R"({"folderName":"goods","attributeName":"price","attributeDescription":"单价","attributeTypeKey":"primitive","attributeTypeValue":"float64"})",
+       false, "attributes/goods/price.yaml"},
+      {"/drume-dsl/schema",
+       R"({"schemaName":"product","schemaDescription":"商品","attributeRefs":["productId","price"]})",
+       false, "schemas/product.yaml"},
+      {"/drume-dsl/service",
+       R"({"serviceName":"product","serviceDescription":"商品服务","methodName":"CURD","methodDescription":"商品","methodType":"c"})",
+       false, "services/product/methods/createProduct.yaml"},
+      {"/drume-dsl/api",
+       R"({"apiType":"http","apiName":"product","serviceName":"product","isBaseCurd":true})", false,
+       "api/http/product.yaml"},
+  };
+  std::set<std::string> listed_code, listed_drume;
+  for (const Route& r : routes) {
+    SCOPED_TRACE(r.path + " " + r.body);
+    const std::string& out = r.writes_code ? code_out : drume_out;
+    Answer first = Post(r.path, box.Headers("shop", r.writes_code), r.body);
+    ASSERT_EQ(first.code(), 0) << first.Show();
+    EXPECT_EQ(first.msg(), "ok");
+    std::vector<std::string> paths = first.FilePaths();
+    ASSERT_FALSE(paths.empty()) << first.Show();
+    EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end())) << first.Show();
+    for (const std::string& p : paths) {
+      EXPECT_THAT(p, StartsWith(out));
+      EXPECT_TRUE(fs::is_regular_file(p)) << p;
+    }
+    std::set<std::string> rel = RelativeTo(out, paths);
+    EXPECT_EQ(rel.count(r.lists), 1u) << first.Show();
+    (r.writes_code ? listed_code : listed_drume).insert(rel.begin(), rel.end());
+
+    Answer again = Post(r.path, box.Headers("shop", r.writes_code), r.body);
+    EXPECT_EQ(again.code(), 0) << again.Show();
+    EXPECT_EQ(again.data(), json::parse(R"({"filePaths":[]})")) << again.Show();
+  }
+  // Every file on disk was listed by the call that wrote it.
+  EXPECT_EQ(Keys(Files(code_out)), listed_code);
+  std::set<std::string> drume_files = example;
+  drume_files.insert(listed_drume.begin(), listed_drume.end());
+  EXPECT_EQ(Keys(Files(drume_out)), drume_files);
+
+  // The extended description folder reads back: its document has the new API.
+  TempDir other;
+  httplib::Headers headers = box.Headers();
+  headers.erase("X-Code-Path");
+  headers.emplace("X-Code-Path", Real(other.path()) + "/");
+  Answer doc = Post("/tessik/openapi", headers, R"({"version":"v2"})");
+  ASSERT_EQ(doc.code(), 0) << doc.Show();
+  ASSERT_EQ(doc.FilePaths().size(), 1u) << doc.Show();
+  EXPECT_THAT(Slurp(doc.FilePaths()[0]), HasSubstr("/products"));
+}
+
+// The same request through the command line and through the service writes the same bytes and
+// names the same files.
+TEST_F(ServerTest, ServiceWritesWhatTheCommandLineWrites) {
+  struct Case {
+    std::string path, body;
+    std::vector<std::string> cli;
+  } cases[] = {
+      {"/korvo/domain", kDomainBody, {"domain", "--mn", "order", "--mt", "entity", "--pf", "pg"}},
+      // Keys in any letter case; a key of no field is ignored.
+      {"/korvo/domain",
+       R"({"MODELNAME":"order","modeltype":"entity","PersistenceFramework":"pg","colour":"blue"})",
+       {"domain", "--mn", "order", "--mt", "entity", "--pf", "pg"}},
+      // A value of the wrong type leaves an optional field empty and the run goes on.
+      {"/korvo/domain",
+       R"({"modelName":"order","modelType":"entity","persistenceFramework":5})",
+       {"domain", "--mn", "order", "--mt", "entity"}},
+      // No required field: an empty body runs with four empty options.
+      {"/korvo/project", "", {"go-project", "--dw", ""}},
+      {"/korvo/service",
+       R"({"serviceName":"order","parentModuleName":"order"})",
+       {"service", "--sn", "order", "--pn", "order"}},
+      {"/tessik/openapi", R"({"version":"v2"})", {"openapi", "--ov", "v2"}},
+      {"/drume-dsl/schema",
+       R"({"schemaName":"product","schemaDescription":"商品","attributeRefs":["orderId"],"attributeNames":["sku"]})",
+       {"drume-dsl-schema", "--sn", "product", "--sd", "商品", "--ars", "orderId", "--ans", "sku"}},
+      {"/drume-dsl/attribute",
+       R"({"folderName":"goods","attributeName":"price","attributeDescription":"单价","attributeTypeKey":"primitive","attributeTypeValue":"float64"})",
+       {"drume-dsl-attribute", "--afn", "goods", "--an", "price", "--ad", "单价", "--atk",
+        "primitive", "--atv", "float64"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.body);
+    Sandbox rest, cli;
+    Answer a = Post(c.path, rest.Headers(), c.body);
+    ASSERT_EQ(a.code(), 0) << a.Show();
+    ASSERT_FALSE(a.FilePaths().empty()) << a.Show();
+    Result r = cli.Cli(c.cli);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(RelativeTo(rest.root, a.FilePaths()), RelativeTo(cli.root, PrintedPaths(r.out)));
+    EXPECT_THAT(Differing(Files(rest.root), Files(cli.root)), IsEmpty());
+  }
+}
+
+TEST_F(ServerTest, GenerationPathsAnswerOnlyPost) {
+  Sandbox box;
+  const httplib::Headers headers = box.Headers();
+  const std::pair<std::string, std::string> routes[] = {
+      {"/tessik/openapi", R"({"version":"v2"})"},
+      {"/korvo/domain", kDomainBody},
+      {"/drume-dsl/attribute", R"({"attributeName":"price"})"},
+  };
+  for (const auto& [path, body] : routes) {
+    httplib::Client c = Client();
+    const std::pair<const char*, httplib::Result> answers[] = {
+        {"GET", c.Get(path, headers)},
+        {"PUT", c.Put(path, headers, body, kJson)},
+        {"DELETE", c.Delete(path, headers, body, kJson)},
+        {"PATCH", c.Patch(path, headers, body, kJson)},
+    };
+    for (const auto& [method, result] : answers) {
+      SCOPED_TRACE(method + (" " + path));
+      Answer a(result);
+      EXPECT_TRUE(a.status == 404 || a.status == 405) << a.Show();
+      EXPECT_NE(a.code(), 0) << a.Show();
+    }
+  }
+  EXPECT_TRUE(Files(box.code).empty());
+  EXPECT_THAT(Differing(Files(box.drumes + "shop"), Files(kShop)), IsEmpty());
+}
+
+// Missing headers and names that would leave the folder they name are refused before anything
+// is written. Each would-be target exists, so a request that got through would write or list.
+TEST_F(ServerTest, BadHeadersAndEscapingNamesAreRefusedBeforeWriting) {
+  Sandbox box;
+  // What X-Drume-Name "../x" reaches: a readable description folder beside the root.
+  fs::copy(kShop, box.root + "x", fs::copy_options::recursive);
+  struct Case {
+    std::string path, body;
+    std::string name = "shop";  // X-Drume-Name; empty leaves it out
+    bool with_code = true;
+    std::string names = {};  // what the message must name
+  } cases[] = {
+      {.path = "/korvo/domain", .body = kDomainBody, .name = "", .names = "X-Drume-Name"},
+      {.path = "/drume-dsl/schema",
+       .body = R"({"schemaName":"product"})",
+       .name = "",
+       .names = "X-Drume-Name"},
+      {.path = "/tessik/openapi",
+       .body = R"({"version":"v2"})",
+       .with_code = false,
+       .names = "X-Code-Path"},
+      {.path = "/korvo/project", .body = "", .with_code = false, .names = "X-Code-Path"},
+      {.path = "/korvo/domain", .body = kDomainBody, .name = "../x"},
+      {.path = "/drume-dsl/attribute", .body = R"({"attributeName":"price"})", .name = "../x"},
+      {.path = "/korvo/domain", .body = R"({"modelName":"../x","modelType":"entity"})"},
+      {.path = "/korvo/domain",
+       .body = R"({"modelName":"order","modelType":"entity","parentPath":"../../x"})"},
+      {.path = "/drume-dsl/attribute", .body = R"({"attributeName":"../x"})"},
+      {.path = "/drume-dsl/attribute", .body = R"({"attributeName":"price","folderName":".."})"},
+      {.path = "/drume-dsl/schema", .body = R"({"schemaName":"a/b"})"},
+      {.path = "/drume-dsl/api",
+       .body = R"({"apiName":"..","serviceName":"order","isBaseCurd":true})"},
+      {.path = "/drume-dsl/service", .body = R"({"serviceName":"../x","methodName":"ping"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.body + " X-Drume-Name=" + c.name +
+                 (c.with_code ? "" : " without X-Code-Path"));
+    const auto before = Files(box.root);
+    const auto cwd_before = Files(cwd_->path());
+    Answer a = Post(c.path, box.Headers(c.name, c.with_code), c.body);
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.code(), 501) << a.Show();
+    EXPECT_NE(a.msg(), "");
+    if (!c.names.empty()) {
+      EXPECT_THAT(a.msg(), HasSubstr(c.names));
+    }
+    EXPECT_FALSE(a.has_data()) << a.Show();
+    EXPECT_THAT(Differing(Files(box.root), before), IsEmpty());
+    // Without X-Code-Path a relative output folder would land in the server's working folder.
+    EXPECT_THAT(Differing(Files(cwd_->path()), cwd_before), IsEmpty());
+  }
+}
+
+TEST_F(ServerTest, BodiesOverOneMebibyteAreRefused) {
+  Sandbox fits, over;
+  std::string body = R"({"version":"v2"})";
+  body.resize(1 << 20, ' ');
+  Answer at_limit = Post("/tessik/openapi", fits.Headers(), body);
+  EXPECT_EQ(at_limit.code(), 0) << at_limit.Show();
+  EXPECT_FALSE(Files(fits.code).empty());
+
+  body += ' ';
+  Answer beyond = Post("/tessik/openapi", over.Headers(), body);
+  EXPECT_EQ(beyond.status, 413) << beyond.Show();
+  EXPECT_TRUE(Files(over.code).empty());
+}
+
+// A failing run answers the message the command line prints for the same request, and the
+// service keeps generating afterwards: no lock or model of the failed run is left behind.
+TEST_F(ServerTest, DriverErrorsAnswer500AndServingGoesOn) {
+  Sandbox box;
+  struct Case {
+    std::string path, body, name;
+    std::vector<std::string> cli;
+  } cases[] = {
+      {"/korvo/service",
+       R"({"serviceName":"nosuch","parentModuleName":"nosuch"})",
+       "shop",
+       {"gen", "service", "--sn", "nosuch", "--pn", "nosuch"}},
+      {"/korvo/domain",
+       R"({"modelName":"nobody","modelType":"valueObject"})",
+       "shop",
+       {"gen", "domain", "--mn", "nobody", "--mt", "valueObject"}},
+      {"/tessik/openapi", R"({"version":"v2"})", "nosuch", {"gen", "openapi", "--ov", "v2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.body);
+    std::vector<std::string> args = c.cli;
+    args.insert(args.end(), {"-e", box.drumes, "-c", box.code, "-n", c.name});
+    Result r = RunVantor(args);
+    ASSERT_EQ(r.status, 1);
+    ASSERT_NE(r.err, "");
+
+    Answer a = Post(c.path, box.Headers(c.name), c.body);
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.code(), 500) << a.Show();
+    EXPECT_EQ(a.msg(), r.err);
+    EXPECT_FALSE(a.has_data()) << a.Show();
+
+    EXPECT_EQ(Get("/help/deploy-ways").code(), 0);
+  }
+  Answer good = Post("/tessik/openapi", box.Headers(), R"({"version":"v2"})");
+  EXPECT_EQ(good.code(), 0) << good.Show();
+  EXPECT_EQ(good.FilePaths().size(), 1u) << good.Show();
+}
+
+// Fifty clients at once: half generate, each into its own code root, half ask help lists. No
+// answer is lost or mixed with another's, and every output is what the command line writes.
+TEST_F(ServerTest, FiftyClientsAtOnceEachGetTheirOwnAnswer) {
+  Sandbox box;
+  struct Kind {
+    std::string path, body;
+    std::vector<std::string> cli;
+    // What the command line writes for the same request, by relative path.
+    std::map<std::string, std::string> files = {};
+  } kinds[] = {
+      {"/korvo/domain", kDomainBody, {"domain", "--mn", "order", "--mt", "entity", "--pf", "pg"}},
+      {"/tessik/openapi", R"({"version":"v2"})", {"openapi", "--ov", "v2"}},
+  };
+  for (Kind& k : kinds) {
+    Sandbox ref;
+    Result r = ref.Cli(k.cli);
+    ASSERT_EQ(r.status, 0) << r.err;
+    k.files = Files(ref.code + "shop");
+    ASSERT_FALSE(k.files.empty());
+  }
+  const std::string help_paths[] = {"/help/schemas", "/help/attributes", "/help/services",
+                                    "/help/attribute/primitive-types"};
+  std::map<std::string, std::string> help_bodies;  // asked one at a time first
+  for (const std::string& p : help_paths) {
+    Answer a = Get(p, box.Headers());
+    ASSERT_EQ(a.code(), 0) << a.Show();
+    help_bodies[p] = a.body;
+  }
+
+  constexpr int kClients = 50;
+  std::vector<std::unique_ptr<TempDir>> code_roots;
+  for (int i = 0; i < kClients; ++i) code_roots.push_back(std::make_unique<TempDir>());
+  std::vector<std::string> roots;
+  for (const auto& t : code_roots) roots.push_back(Real(t->path()) + "/");
+  auto kind_of = [&](int i) -> const Kind& { return kinds[(i / 2) % 2]; };
+  auto help_of = [&](int i) -> const std::string& { return help_paths[(i / 2) % 4]; };
+
+  std::vector<std::unique_ptr<Answer>> answers(kClients);
+  std::latch go(kClients);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kClients; ++i) {
+    clients.emplace_back([&, i] {
+      httplib::Client c = Client();
+      httplib::Headers headers = {
+          {"X-Drumes-Path", box.drumes}, {"X-Drume-Name", "shop"}, {"X-Code-Path", roots[i]}};
+      go.arrive_and_wait();
+      answers[i] = std::make_unique<Answer>(
+          i % 2 == 0 ? c.Post(kind_of(i).path, headers, kind_of(i).body, kJson)
+                     : c.Get(help_of(i), headers));
+    });
+  }
+  for (auto& t : clients) t.join();
+
+  for (int i = 0; i < kClients; ++i) {
+    const Answer& a = *answers[i];
+    if (i % 2 == 1) {
+      SCOPED_TRACE("client " + std::to_string(i) + " " + help_of(i));
+      EXPECT_EQ(a.status, 200) << a.Show();
+      EXPECT_EQ(a.body, help_bodies[help_of(i)]);
+      EXPECT_TRUE(Files(roots[i]).empty());
+      continue;
+    }
+    const Kind& k = kind_of(i);
+    SCOPED_TRACE("client " + std::to_string(i) + " " + k.path);
+    ASSERT_EQ(a.code(), 0) << a.Show();
+    const std::string out = roots[i] + "shop/";
+    for (const std::string& p : a.FilePaths()) EXPECT_THAT(p, StartsWith(out));
+    EXPECT_EQ(RelativeTo(out, a.FilePaths()), Keys(k.files));
+    EXPECT_THAT(Differing(Files(out), k.files), IsEmpty());
+    EXPECT_EQ(Files(roots[i]).size(), k.files.size()) << "files beside " << out;
+  }
+}
+
+// Servers of their own: where they listen, and that SIGTERM on an idle server ends it cleanly.
+TEST(ServerProcessTest, ListensOnLoopbackUnlessHostWidensAndStopsOnSigterm) {
+  struct Case {
+    std::vector<std::string> extra;
+    std::string address;
+  } cases[] = {
+      {{}, "127.0.0.1"},
+      {{"--host", "0.0.0.0"}, "0.0.0.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.extra));
+    TempDir cwd, logs;
+    const std::string log = logs.path() + "/server.log";
+    Server server;
+    ASSERT_TRUE(server.Start(c.extra, cwd.path(), log)) << Slurp(log);
+    EXPECT_EQ(ListeningAddresses(server.port()), std::set<std::string>{c.address});
+    httplib::Client client("127.0.0.1", server.port());
+    Answer a(client.Get("/help/deploy-ways"));
+    EXPECT_EQ(a.code(), 0) << a.Show();
+    EXPECT_EQ(server.Stop(), "exit status 0") << Slurp(log);
+  }
+}
+
+}  // namespace
+}  // namespace vantor::testing

@@ -310,7 +310,8 @@ print(pod['spec']['volumes'])
   std::string text = Slurp(script);
   EXPECT_EQ(text.rfind("#!/bin/bash\n", 0), 0u);
   for (const char* line :
-       {"kubectl -n \"<replace-your-k8s-namespace>\" create -f /tmp/dev/shop/shop.yaml --record",
+       {"kubectl -n \"<replace-your-k8s-namespace>\" create -f \"/tmp/dev/shop/shop.yaml\" "
+        "--record",
         "echo \"shop service install success!\"", "echo \"shop service install fail!\"",
         "echo \"shop deployment install success!\"", "echo \"shop deployment install fail!\"",
         "echo \"shop service update success!\"", "echo \"shop service update fail!\"",

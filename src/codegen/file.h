@@ -10,6 +10,7 @@
 
 namespace vantor::codegen {
 
+class OutputFolder;
 class TemplateCache;
 
 struct SectionTemplate {
@@ -36,8 +37,11 @@ struct File {
   using Finalizer = std::function<std::string(std::string content, const std::string& abs_path)>;
   Finalizer FinalizeFunc;
 
-  // Writes the file under `dir` and returns its absolute path, or "" when it was skipped. A file
-  // without a finaliser is written as rendered, with a notice line on `notices`.
+  // Builds the file's whole text and stages it in `out` (nothing is written before the run's
+  // Commit); a skipped file stages nothing. A file without a finaliser is staged as rendered,
+  // with a notice line printed when it is written.
+  void Render(OutputFolder& out, TemplateCache* cache = nullptr) const;
+  // The file alone into `dir`: its absolute path, or "" when it was skipped.
   std::string Render(const std::string& dir, std::ostream& notices,
                      TemplateCache* cache = nullptr) const;
 

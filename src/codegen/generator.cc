@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "codegen/output_folder.h"
 #include "codegen/template.h"
 #include "dsl/engine/error.h"
 
@@ -22,25 +23,17 @@ void GeneratorRegistry::RegisterGenerator(std::unique_ptr<Generator> generator) 
 std::vector<std::string> GeneratorRegistry::Generate(const std::vector<dsl::Root*>& roots,
                                                      const std::string& out_dir,
                                                      std::ostream& notices) {
-  std::error_code ec;
-  fs::path abs = fs::absolute(out_dir, ec);
-  if (ec) throw Error(ec.message());
-  fs::create_directories(abs, ec);
-  if (ec) throw Error("mkdir " + abs.string() + ": " + ec.message());
-
+  // Locked before any generator looks at what the folder holds, until the last file is written.
+  OutputFolder out(out_dir);
   std::vector<File> files;
   for (const auto& g : generators_) {
     std::vector<File> more = g->Gen(roots);
     std::move(more.begin(), more.end(), std::back_inserter(files));
   }
-  std::set<std::string> written;  // ordered by bytes, each path once
-  TemplateCache cache;            // generators reuse a few section sources for many files
-  for (const File& f : files) {
-    std::string path = f.Render(abs.string(), notices, &cache);
-    if (!path.empty()) written.insert(path);
-  }
+  TemplateCache cache;  // generators reuse a few section sources for many files
+  for (const File& f : files) f.Render(out, &cache);
   generators_.clear();
-  return {written.begin(), written.end()};
+  return out.Commit(notices);
 }
 
 }  // namespace vantor::codegen

@@ -42,7 +42,28 @@ bool IsXsrfKey(const std::string& key) {
   return true;
 }
 
+// A DNS label (RFC 1123): what Kubernetes takes as a node name, and what YAML and a shell take
+// as it is.
+bool IsDNSLabel(const std::string& s) {
+  if (s.empty() || s.size() > 63 || s.front() == '-' || s.back() == '-') return false;
+  for (unsigned char c : s) {
+    if (!(std::islower(c) || std::isdigit(c) || c == '-')) return false;
+  }
+  return true;
+}
+
+// Values pasted into a Dockerfile or a manifest: one word, printable ASCII.
+void RequireOneWord(const char* variable, const std::string& value) {
+  for (unsigned char c : value) {
+    if (c <= ' ' || c >= 0x7f) {
+      throw Error(std::string("环境变量") + variable + "不能含有空白、换行等控制字符或非ASCII字符");
+    }
+  }
+}
+
 }  // namespace
+
+bool IsProjectName(const std::string& name) { return IsDNSLabel(name); }
 
 std::string RandomXsrfKey() {
   static constexpr char kAlphabet[] =
@@ -60,11 +81,21 @@ Settings LoadSettings(const EnvLookup& env) {
   while (!s.support_library.empty() && s.support_library.back() == '/') {
     s.support_library.pop_back();
   }
+  RequireOneWord("VANTOR_GO_SUPPORT_LIBRARY", s.support_library);
   s.go_proxy = Get(env, "VANTOR_GO_PROXY", kDefaultGoProxy);
+  RequireOneWord("VANTOR_GO_PROXY", s.go_proxy);
   s.image_registry = Get(env, "VANTOR_IMAGE_REGISTRY", kDefaultImageRegistry);
   while (!s.image_registry.empty() && s.image_registry.back() == '/') s.image_registry.pop_back();
+  RequireOneWord("VANTOR_IMAGE_REGISTRY", s.image_registry);
   s.k8s_nodes = SplitNodes(Get(env, "VANTOR_K8S_NODES", kDefaultK8sNodes));
   if (s.k8s_nodes.empty()) throw Error("环境变量VANTOR_K8S_NODES中没有任何节点名称");
+  for (const std::string& node : s.k8s_nodes) {
+    if (!IsDNSLabel(node)) {
+      throw Error(
+          "环境变量VANTOR_K8S_NODES中的节点名称 \"" + node +
+          "\" 不合法：只能由小写字母、数字和\"-\"组成，以字母或数字开头和结尾，最长63个字符");
+    }
+  }
   s.xsrf_key = Get(env, "VANTOR_XSRF_KEY", "");
   if (s.xsrf_key.empty()) {
     s.xsrf_key = RandomXsrfKey();

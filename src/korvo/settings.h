@@ -40,4 +40,8 @@ Settings LoadSettings();  // from the process environment
 // A fresh key of kXsrfKeyLength letters and digits from std::random_device.
 std::string RandomXsrfKey();
 
+// Whether a project name can be used as it is in file names, Kubernetes names and shell scripts:
+// a DNS label (lower-case letters, digits and "-", at most 63).
+bool IsProjectName(const std::string& name);
+
 }  // namespace vantor::korvo

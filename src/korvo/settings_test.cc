@@ -55,6 +55,21 @@ TEST(SettingsTest, MalformedValuesAreRefused) {
     EXPECT_THROW(Load({{"VANTOR_XSRF_KEY", key}}), Error) << key;
   }
   EXPECT_THROW(Load({{"VANTOR_K8S_NODES", " , "}}), Error);
+  // Values pasted into manifests and the Dockerfile: one word each, node names DNS labels.
+  const std::pair<const char*, const char*> pasted[] = {
+      {"VANTOR_K8S_NODES", "node-a\nhostNetwork: true"},
+      {"VANTOR_K8S_NODES", "Node_A"},
+      {"VANTOR_K8S_NODES", "-node"},
+      {"VANTOR_IMAGE_REGISTRY", "reg.example.com/team\nspec: x"},
+      {"VANTOR_IMAGE_REGISTRY", "reg example"},
+      {"VANTOR_GO_PROXY", "https://proxy\nRUN rm -rf /"},
+      {"VANTOR_GO_SUPPORT_LIBRARY", "github.com/a b"},
+  };
+  for (const auto& [name, value] : pasted) {
+    EXPECT_THROW(Load({{name, value}}), Error) << name << "=" << value;
+  }
+  EXPECT_EQ(Load({{"VANTOR_K8S_NODES", "node-1, worker-2"}}).k8s_nodes,
+            (std::vector<std::string>{"node-1", "worker-2"}));
 }
 
 TEST(SettingsTest, RandomKeysDiffer) {

@@ -1,6 +1,7 @@
 #include "mavren/yaml_scalar.h"
 
-#include <regex>
+#include <cctype>
+#include <set>
 
 #include "dsl/engine/error.h"
 
@@ -8,22 +9,89 @@ namespace vantor::mavren {
 
 namespace {
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether s[k..] is empty or an exponent ([eE][-+]?[0-9]+) to the end; `required` when the
+// exponent must be there.
+bool ExponentToEnd(const std::string& s, size_t k, bool required) {
+  if (k == s.size()) return !required;
+  if (s[k] != 'e' && s[k] != 'E') return false;
+  ++k;
+  if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+  if (k == s.size()) return false;
+  for (; k < s.size(); ++k) {
+    if (!IsDigit(s[k])) return false;
+  }
+  return true;
+}
+
+// Whether every character of s from `from` on is accepted and there is at least one.
+template <typename Accept>
+bool AllFrom(const std::string& s, size_t from, Accept accept) {
+  if (from >= s.size()) return false;
+  for (size_t k = from; k < s.size(); ++k) {
+    if (!accept(s[k])) return false;
+  }
+  return true;
+}
+
 // Plain texts that a YAML reader resolves to something other than text: the null, boolean,
 // integer and float forms of both YAML 1.1 and 1.2, since readers differ in which they apply.
+// Written as one pass over the text (a value may be tens of thousands of characters long).
 bool ResolvesToNonText(const std::string& s) {
-  static const std::regex kSpecial(
-      "~|null|Null|NULL"
-      "|y|Y|yes|Yes|YES|n|N|no|No|NO|true|True|TRUE|false|False|FALSE|on|On|ON|off|Off|OFF"
-      // integers: decimal with "_" separators, 0x / 0o / 0b forms, base 60
-      "|[-+]?[0-9][0-9_]*"
-      "|[-+]?0x[0-9a-fA-F_]+|[-+]?0o?[0-7_]+|[-+]?0b[01_]+"
-      "|[-+]?[0-9][0-9_]*(:[0-5]?[0-9])+(\\.[0-9_]*)?"
-      // floats, infinities and not-a-number
-      "|[-+]?[0-9][0-9_]*\\.[0-9_]*([eE][-+]?[0-9]+)?"
-      "|[-+]?\\.[0-9][0-9_]*([eE][-+]?[0-9]+)?"
-      "|[-+]?[0-9][0-9_]*[eE][-+]?[0-9]+"
-      "|[-+]?\\.(inf|Inf|INF)|\\.(nan|NaN|NAN)");
-  return std::regex_match(s, kSpecial);
+  static const std::set<std::string> kWords = {
+      "~",  "null", "Null", "NULL", "y",    "Y",    "yes",  "Yes",   "YES",   "n",
+      "N",  "no",   "No",   "NO",   "true", "True", "TRUE", "false", "False", "FALSE",
+      "on", "On",   "ON",   "off",  "Off",  "OFF",  ".nan", ".NaN",  ".NAN"};
+  if (kWords.count(s)) return true;
+  const std::string rest = !s.empty() && (s[0] == '+' || s[0] == '-') ? s.substr(1) : s;
+  if (rest == ".inf" || rest == ".Inf" || rest == ".INF") return true;
+  if (rest.empty()) return false;
+  auto digit_ = [](char c) { return IsDigit(c) || c == '_'; };
+  if (rest.size() > 1 && rest[0] == '0') {
+    if (rest[1] == 'x') {
+      return AllFrom(
+          rest, 2, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == '_'; });
+    }
+    if (rest[1] == 'o')
+      return AllFrom(rest, 2, [](char c) { return (c >= '0' && c <= '7') || c == '_'; });
+    if (rest[1] == 'b')
+      return AllFrom(rest, 2, [](char c) { return c == '0' || c == '1' || c == '_'; });
+  }
+  const size_t n = rest.size();
+  if (rest[0] == '.') {  // .5, .5e3
+    if (n < 2 || !IsDigit(rest[1])) return false;
+    size_t k = 2;
+    while (k < n && digit_(rest[k])) ++k;
+    return ExponentToEnd(rest, k, false);
+  }
+  if (!IsDigit(rest[0])) return false;
+  size_t k = 1;
+  while (k < n && digit_(rest[k])) ++k;
+  if (k == n) return true;  // an integer
+  if (rest[k] == ':') {     // base 60: 1:30, 1:30:05.5
+    while (k < n && rest[k] == ':') {
+      ++k;
+      if (k + 1 < n && rest[k] >= '0' && rest[k] <= '5' && IsDigit(rest[k + 1])) {
+        k += 2;
+      } else if (k < n && IsDigit(rest[k])) {
+        ++k;
+      } else {
+        return false;
+      }
+    }
+    if (k == n) return true;
+    if (rest[k] != '.') return false;
+    ++k;
+    while (k < n && digit_(rest[k])) ++k;
+    return k == n;
+  }
+  if (rest[k] == '.') {  // 1.5, 1., 1.5e3
+    ++k;
+    while (k < n && digit_(rest[k])) ++k;
+    return ExponentToEnd(rest, k, false);
+  }
+  return ExponentToEnd(rest, k, true);  // 1e3
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

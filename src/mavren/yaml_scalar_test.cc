@@ -76,6 +76,18 @@ TEST(YamlScalarTest, PlainOnlyWhereTheTextReadsBackAsItself) {
       {"-.Inf", "\"-.Inf\""},
       {".NaN", "\".NaN\""},
       {"1:30", "\"1:30\""},
+      {"1:30:05.5", "\"1:30:05.5\""},
+      {"0b101", "\"0b101\""},
+      {"1.", "\"1.\""},
+      // look numeric, are not
+      {"1:60", "1:60"},
+      {"0x", "0x"},
+      {"1e", "1e"},
+      {"1.2.3", "1.2.3"},
+      {"12ab", "12ab"},
+      // very long values are judged in one pass (no recursion over the text)
+      {std::string(30000, '7'), "\"" + std::string(30000, '7') + "\""},
+      {std::string(30000, 'a'), std::string(30000, 'a')},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(YamlScalar(c.in), c.out) << c.in;

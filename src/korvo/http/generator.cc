@@ -1,6 +1,5 @@
 #include "korvo/http/generator.h"
 
-#include <regex>
 #include <set>
 
 #include "codegen/golang/naming.h"
@@ -62,11 +61,26 @@ const expr::SchemaExpr* TestSchema(const expr::RootExpr& root, const expr::HTTPS
 
 // Whether the start-up already imports the routers package (a commented-out line does not count).
 bool ImportsRouters(const std::string& source, const std::string& repository) {
-  const std::regex line(
-      "(^|\n)[ \t]*(import[ \t]+)?_[ \t]+\"" +
-      std::regex_replace(repository, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-      "/pkg/port/beego/routers\"");
-  return std::regex_search(source, line);
+  const std::string quoted = "\"" + repository + "/pkg/port/beego/routers\"";
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  const size_t n = source.size();
+  for (size_t line = 0; line < n;) {
+    size_t k = line;
+    while (k < n && blank(source[k])) ++k;
+    if (source.compare(k, 6, "import") == 0 && k + 6 < n && blank(source[k + 6])) {
+      k += 6;
+      while (k < n && blank(source[k])) ++k;
+    }
+    if (k < n && source[k] == '_' && k + 1 < n && blank(source[k + 1])) {
+      ++k;
+      while (k < n && blank(source[k])) ++k;
+      if (source.compare(k, quoted.size(), quoted) == 0) return true;
+    }
+    const size_t newline = source.find('\n', line);
+    if (newline == std::string::npos) break;
+    line = newline + 1;
+  }
+  return false;
 }
 
 }  // namespace

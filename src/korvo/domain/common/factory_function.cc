@@ -1,17 +1,36 @@
 #include "korvo/domain/common/factory_function.h"
 
-#include <regex>
-
 #include "codegen/golang/finalize.h"
 #include "dsl/engine/error.h"
 
 namespace vantor::korvo::domain::common {
 
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
 bool DeclaresFunction(const std::string& source, const std::string& name) {
   // Only a declaration at the start of a line counts: a call or a comment naming the function
-  // does not.
-  const std::regex declaration("(^|\n)func[ \t]+" + name + "[ \t]*\\(");
-  return std::regex_search(source, declaration);
+  // does not. One pass over the text, whatever it holds.
+  const size_t n = source.size();
+  for (size_t line = 0; line < n;) {
+    if (source.compare(line, 4, "func") == 0) {
+      size_t k = line + 4;
+      const size_t after_func = k;
+      while (k < n && IsBlank(source[k])) ++k;
+      if (k > after_func && source.compare(k, name.size(), name) == 0) {
+        k += name.size();
+        while (k < n && IsBlank(source[k])) ++k;
+        if (k < n && source[k] == '(') return true;
+      }
+    }
+    const size_t newline = source.find('\n', line);
+    if (newline == std::string::npos) break;
+    line = newline + 1;
+  }
+  return false;
 }
 
 std::optional<codegen::File> FactoryFunctionFile(const dsl::FileReader& files,

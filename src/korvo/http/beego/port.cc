@@ -1,7 +1,5 @@
 #include "korvo/http/beego/port.h"
 
-#include <regex>
-
 #include "codegen/golang/finalize.h"
 #include "codegen/golang/header.h"
 #include "codegen/golang/naming.h"
@@ -191,9 +189,25 @@ std::string RoutePath(const expr::RouteExpr& route) {
 
 // "{name}" becomes beego's ":name" and a catch-all "{*name}" its splat "*".
 std::string BeegoPath(const std::string& path) {
-  static const std::regex catch_all(R"(\{\*[A-Za-z0-9_]+\})");
-  static const std::regex wildcard(R"(\{([A-Za-z0-9_]+)\})");
-  return std::regex_replace(std::regex_replace(path, catch_all, "*"), wildcard, ":$1");
+  auto name_char = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  std::string out;
+  for (size_t i = 0; i < path.size();) {
+    if (path[i] == '{') {
+      const bool catch_all = i + 1 < path.size() && path[i + 1] == '*';
+      size_t k = i + (catch_all ? 2 : 1);
+      const size_t name_start = k;
+      while (k < path.size() && name_char(path[k])) ++k;
+      if (k > name_start && k < path.size() && path[k] == '}') {
+        out += catch_all ? "*" : ":" + path.substr(name_start, k - name_start);
+        i = k + 1;
+        continue;
+      }
+    }
+    out += path[i++];
+  }
+  return out;
 }
 
 const expr::RouteExpr& FirstRoute(const expr::HTTPEndpointExpr& endpoint) {

@@ -75,41 +75,41 @@ spec:
 // The namespace placeholder is quoted: unquoted, bash would read "<" and ">" as redirections.
 constexpr char kK8sInstallFileContent[] = R"(#!/bin/bash
 export PATH=/root/local/bin:$PATH
-kubectl -n "<replace-your-k8s-namespace>" get pods | grep -q {{.name}}
+kubectl -n "<replace-your-k8s-namespace>" get pods | grep -q "{{.name}}"
 if [ "$?" == "1" ];then
-	kubectl -n "<replace-your-k8s-namespace>" create -f /tmp/dev/{{.name}}/{{.name}}.yaml --record
-	kubectl -n "<replace-your-k8s-namespace>" get svc | grep -q {{.name}}
+	kubectl -n "<replace-your-k8s-namespace>" create -f "/tmp/dev/{{.name}}/{{.name}}.yaml" --record
+	kubectl -n "<replace-your-k8s-namespace>" get svc | grep -q "{{.name}}"
 	if [ "$?" == "0" ];then
 		echo "{{.name}} service install success!"
 	else
 		echo "{{.name}} service install fail!"
 	fi
-	kubectl -n "<replace-your-k8s-namespace>" get pods | grep -q {{.name}}
+	kubectl -n "<replace-your-k8s-namespace>" get pods | grep -q "{{.name}}"
 	if [ "$?" == "0" ];then
 		echo "{{.name}} deployment install success!"
 	else
 		echo "{{.name}} deployment install fail!"
 	fi
 else
-	kubectl -n "<replace-your-k8s-namespace>" delete -f /tmp/dev/{{.name}}/{{.name}}.yaml
-	kubectl -n "<replace-your-k8s-namespace>" get svc | grep -q {{.name}}
+	kubectl -n "<replace-your-k8s-namespace>" delete -f "/tmp/dev/{{.name}}/{{.name}}.yaml"
+	kubectl -n "<replace-your-k8s-namespace>" get svc | grep -q "{{.name}}"
 	while [ "$?" == "0" ]
 	do
-		kubectl -n "<replace-your-k8s-namespace>" get svc | grep -q {{.name}}
+		kubectl -n "<replace-your-k8s-namespace>" get svc | grep -q "{{.name}}"
 	done
-	kubectl -n "<replace-your-k8s-namespace>" get pods | grep -q {{.name}}
+	kubectl -n "<replace-your-k8s-namespace>" get pods | grep -q "{{.name}}"
 	while [ "$?" == "0" ]
 	do
-		kubectl -n "<replace-your-k8s-namespace>" get pods | grep -q {{.name}}
+		kubectl -n "<replace-your-k8s-namespace>" get pods | grep -q "{{.name}}"
 	done
-	kubectl -n "<replace-your-k8s-namespace>" create -f /tmp/dev/{{.name}}/{{.name}}.yaml --record
-	kubectl -n "<replace-your-k8s-namespace>" get svc | grep -q {{.name}}
+	kubectl -n "<replace-your-k8s-namespace>" create -f "/tmp/dev/{{.name}}/{{.name}}.yaml" --record
+	kubectl -n "<replace-your-k8s-namespace>" get svc | grep -q "{{.name}}"
 	if [ "$?" == "0" ];then
 		echo "{{.name}} service update success!"
 	else
 		echo "{{.name}} service update fail!"
 	fi
-	kubectl -n "<replace-your-k8s-namespace>" get pods | grep -q {{.name}}
+	kubectl -n "<replace-your-k8s-namespace>" get pods | grep -q "{{.name}}"
 	if [ "$?" == "0" ];then
 		echo "{{.name}} deployment update success!"
 	else

@@ -1,0 +1,78 @@
+#pragma once
+// The folder one run writes into, and the only way files get there.
+//
+// Opening it takes an exclusive advisory lock (flock) on the folder itself, held until the object
+// dies: runs on one folder follow each other, so no run reads a file another is replacing, and
+// "written only when absent" holds. Files are staged in memory and written together by Commit,
+// so a run that fails while building its files writes nothing.
+//
+// Paths are checked on the real file system: an existing component that is a symlink may be
+// followed only when it leads to a place inside the folder.
+#include <sys/types.h>
+
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantor::codegen {
+
+class OutputFolder {
+ public:
+  // Creates the folder when missing and waits for its lock.
+  explicit OutputFolder(const std::string& dir);
+  ~OutputFolder();
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+
+  // The folder's absolute path as given (not resolved), which printed paths start with.
+  const std::string& path() const { return shown_; }
+
+  struct Target {
+    std::string shown;  // the path printed: the folder's path and the relative path
+    std::string real;   // where it is read and written, symlinks inside the folder followed
+    bool exists = false;
+  };
+  // Where `relative` ("/"-separated) lands. Error naming the path for an absolute path, a path
+  // that leaves the folder, control characters (a newline would make the printed list
+  // ambiguous), a symlink that leads outside the folder or nowhere, a component that is a file
+  // where a folder is needed, or a folder where the file should be.
+  Target Resolve(const std::string& relative) const;
+
+  // The file's text as this run sees it: staged earlier in this run, or on disk; none when it
+  // does not exist.
+  std::optional<std::string> Current(const Target& target) const;
+
+  // Stages the whole new text of a file; `notice` is printed when it is written. A file that
+  // exists must be one the user may write: read-only files are refused, naming them. With
+  // `skip_if_present`, a file that appears before Commit (written by another program) is left
+  // to it.
+  void Stage(const Target& target, std::string content, std::string notice, bool skip_if_present);
+
+  // Writes every staged file (a new file is created only if it is still absent; an existing one
+  // is replaced atomically keeping its mode and owner) and returns their printed paths, sorted.
+  // When a write fails, the files this commit created are removed and those it replaced get
+  // their old text back before the error is thrown.
+  std::vector<std::string> Commit(std::ostream& notices);
+
+ private:
+  struct Staged {
+    Target target;
+    std::string content;
+    std::string notice;
+    bool skip_if_present = false;
+    std::optional<std::string> old;  // the text on disk when staged
+    mode_t mode = 0644;
+    uid_t uid = 0;
+    gid_t gid = 0;
+  };
+
+  std::string shown_;
+  std::string real_;
+  int fd_ = -1;
+  std::vector<Staged> staged_;
+  std::map<std::string, size_t> by_real_;  // staged files by real path
+};
+
+}  // namespace vantor::codegen

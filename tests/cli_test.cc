@@ -50,10 +50,13 @@ TEST(CliTest, CommandsWithoutSubCommandShowHelpAndFail) {
 
 TEST(CliTest, UnknownCommandOrFlagFailsWithParserError) {
   for (auto args : {std::vector<std::string>{"gen", "nosuch", "-n", "shop"},
+                    std::vector<std::string>{"gen", "nosuch"},
+                    std::vector<std::string>{"gen", "-e", "/d/", "nosuch"},
                     std::vector<std::string>{"--nosuch"}}) {
     Result r = RunVantor(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("Error:"));
+    EXPECT_THAT(r.err, HasSubstr("nosuch"));
     EXPECT_THAT(r.err, HasSubstr("Usage:"));
     EXPECT_THAT(r.out, Not(HasSubstr("/")));
   }

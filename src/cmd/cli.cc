@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <ostream>
 
 #include "dsl/engine/error.h"
@@ -36,6 +37,25 @@ class SortedFormatter : public CLI::Formatter {
     return out;
   }
 };
+
+// The first word after `gen` that is neither a flag, a flag's value nor a sub-command, or "".
+std::string UnknownGenWord(int argc, const char* const* argv, const CLI::App& gen) {
+  int i = 1;
+  while (i < argc && std::string(argv[i]) != "gen") ++i;
+  for (++i; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("-", 0) == 0) {
+      // -e, -c, -n and their long forms take the next word unless written "--flag=value".
+      if (arg.find('=') == std::string::npos && arg != "-h" && arg != "--help") ++i;
+      continue;
+    }
+    for (const CLI::App* sub : gen.get_subcommands({})) {
+      if (sub->get_name() == arg) return "";
+    }
+    return arg;
+  }
+  return "";
+}
 
 }  // namespace
 
@@ -101,6 +121,8 @@ void Cli::RunGen(const std::function<std::vector<std::string>(std::ostream&)>& g
     GenFail(e.what());
   } catch (const Fault& e) {
     GenFail(e.what());
+  } catch (const std::bad_alloc&) {
+    GenFail("内存不足，无法完成生成");
   }
 }
 
@@ -125,6 +147,11 @@ int Cli::Execute(int argc, const char* const* argv) {
   } catch (const CLI::ParseError& e) {
     CLI::App* at = Selected();
     if (at == gen_ && dynamic_cast<const CLI::RequiredError*>(&e)) {
+      // `vantor gen WORD` with a word that names no sub-command: say which word.
+      if (std::string word = UnknownGenWord(argc, argv, *gen_); !word.empty()) {
+        err_ << "Error: The following argument was not expected: " << word << "\n" << root_.help();
+        return 1;
+      }
       out_ << root_.help();  // `vantor gen` alone: nothing to run
       return 1;
     }

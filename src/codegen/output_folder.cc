@@ -230,6 +230,10 @@ void OutputFolder::Stage(const Target& target, std::string content, std::string 
     }
     // Write permission for nobody says "leave this file alone", also to root.
     if ((st.st_mode & 0222) == 0) throw Error("文件 " + target.shown + " 是只读的，不会修改它");
+    // Replacing by rename would leave the other names of the file with the old text.
+    if (st.st_nlink > 1) {
+      throw Error("文件 " + target.shown + " 有多个硬链接，替换它会断开这些链接，没有修改它");
+    }
     if (access(target.real.c_str(), W_OK) != 0) {
       throw Error("没有权限修改文件 " + target.shown + ": " + Reason());
     }

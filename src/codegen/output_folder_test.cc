@@ -98,6 +98,10 @@ TEST_F(RenderTest, EditsKeepTheModeAndReadOnlyFilesAreLeftAlone) {
   OutputFolder folder(out.string());
   EXPECT_THAT(ErrorOf([&] { folder.Stage(folder.Resolve("locked.txt"), "b\n", "", false); }),
               HasSubstr((out / "locked.txt").string() + " 是只读的"));
+  WriteText(out / "linked.txt", "a\n");
+  fs::create_hard_link(out / "linked.txt", out / "other-name.txt");
+  EXPECT_THAT(ErrorOf([&] { folder.Stage(folder.Resolve("linked.txt"), "b\n", "", false); }),
+              HasSubstr((out / "linked.txt").string() + " 有多个硬链接"));
   folder.Stage(folder.Resolve("group.txt"), "b\n", "", false);
   EXPECT_EQ(folder.Commit(notices), std::vector<std::string>{(out / "group.txt").string()});
   EXPECT_EQ(Read(out / "group.txt"), "b\n");

@@ -140,6 +140,11 @@ std::pair<std::string, expr::AttributeExpr*> ReadAttributeEntry(
   auto* attribute = ctx.root->arena().New<expr::AttributeExpr>(
       ExtractDataTypeFromAttributeMetadata(ctx, final_entry), final_entry.description.value_or(""));
   LoadValidation(attribute, final_entry);
+  // An empty name would become a member no generator can name (an embedded Go field).
+  if (final_entry.name.empty()) {
+    const std::string problem = entry.Problem("has an empty \"name\"");
+    throw Error(schema_name ? "schema:" + *schema_name + " error: " + problem : problem);
+  }
   return {final_entry.name, attribute};
 }
 

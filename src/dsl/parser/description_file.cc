@@ -1,6 +1,9 @@
 #include "dsl/parser/description_file.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "dsl/engine/error.h"
 
@@ -13,6 +16,90 @@ std::string Extension(const std::string& name) {
 }
 
 bool IsReadable(const std::string& ext) { return ext == "yaml" || ext == "yml" || ext == "json"; }
+
+size_t LineAt(const std::string& text, size_t offset) {
+  return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
+}
+
+// The length of the UTF-8 sequence at text[i], or 0 when it is not valid UTF-8 (overlong forms,
+// surrogates and code points above U+10FFFF included).
+size_t Utf8Length(const std::string& text, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  size_t len;
+  unsigned char lo = 0x80, hi = 0xBF;  // the bounds of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + len > text.size()) return 0;
+  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+  for (size_t k = 2; k < len; ++k) {
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  }
+  return len;
+}
+
+// A NUL byte or a byte that is not UTF-8 would be changed or dropped by the YAML reader without
+// a word; the file is refused instead, with the line.
+void CheckText(const std::string& path, const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '\0') {
+      throw Error("description file \"" + path + "\": line " + std::to_string(LineAt(text, i)) +
+                  " holds a NUL byte");
+    }
+    const size_t len = Utf8Length(text, i);
+    if (len == 0) {
+      throw Error("description file \"" + path + "\": line " + std::to_string(LineAt(text, i)) +
+                  " is not valid UTF-8");
+    }
+    i += len;
+  }
+}
+
+std::string Folded(const std::string& key) {
+  std::string out = key;
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// A key written twice in one map would let one of the values win silently. Outside lists keys
+// are matched without regard to case, so "Name" and "name" count as the same key there.
+void CheckDuplicateKeys(const std::string& path, const YAML::Node& root) {
+  std::vector<std::pair<YAML::Node, bool>> pending = {{root, false}};  // node, inside a list
+  while (!pending.empty()) {
+    auto [node, in_list] = pending.back();
+    pending.pop_back();
+    if (node.IsSequence()) {
+      for (const YAML::Node& item : node) pending.emplace_back(item, true);
+    } else if (node.IsMap()) {
+      std::set<std::string> seen;
+      for (const auto& entry : node) {
+        if (entry.first.IsScalar()) {
+          const std::string& key = entry.first.Scalar();
+          if (!seen.insert(in_list ? key : Folded(key)).second) {
+            throw Error("description file \"" + path + "\": line " +
+                        std::to_string(entry.first.Mark().line + 1) + ": the key \"" + key +
+                        "\" appears twice in one map");
+          }
+        }
+        pending.emplace_back(entry.second, in_list);
+      }
+    }
+  }
+}
 
 // Reads and parses the file that locating base in folder found ("" when none).
 DescriptionFile ParseFound(const FileReader& files, const std::string& folder,
@@ -34,8 +121,11 @@ DescriptionFile ParseFound(const FileReader& files, const std::string& folder,
     throw Error("description file \"" + base + "\" not found in folder \"" + folder + "\"");
   }
   const std::string& text = *read;
+  CheckText(path, text);
   try {
-    return DescriptionFile{path, YAML::Load(text)};
+    DescriptionFile file{path, YAML::Load(text)};
+    CheckDuplicateKeys(path, file.root);
+    return file;
   } catch (const YAML::Exception& e) {
     throw Error("description file \"" + path + "\" is not valid YAML: line " +
                 std::to_string(e.mark.line + 1) + ", column " + std::to_string(e.mark.column + 1) +
@@ -74,6 +164,12 @@ std::vector<FolderEntry> ListFolder(const FileReader& files, const std::string& 
   std::vector<FolderEntry> entries;
   for (const FileReader::Entry& e : files.List(folder)) {
     if (e.name.empty() || e.name[0] == '.') continue;
+    // "user.YAML" would be passed over and the run would fail later for a reason that does not
+    // name it.
+    if (!e.is_folder && !IsDescriptionFileName(e.name) && IsDescriptionFileName(Folded(e.name))) {
+      throw Error("description file \"" + folder + "/" + e.name +
+                  "\": write its extension in lower case");
+    }
     if (e.is_folder || IsDescriptionFileName(e.name)) {
       entries.push_back({e.name, e.is_folder, e.is_file});
     }

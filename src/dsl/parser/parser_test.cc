@@ -244,6 +244,23 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"method_result_not_list",
                   "description file \"$DIR/services/u/methods/m.yaml\": \"metadata.result\" must "
                   "be a list, not text"},
+        ErrorCase{"duplicate_key", kUser + "line 5: the key \"name\" appears twice in one map"},
+        ErrorCase{"duplicate_key_case", kUser.substr(0, kUser.size() - 2) +
+                                            ": line 4: the key \"Description\" appears "
+                                            "twice in one map"},
+        ErrorCase{"nul_byte", kUser + "line 3 holds a NUL byte"},
+        ErrorCase{"bad_utf8", kUser + "line 3 is not valid UTF-8"},
+        ErrorCase{"combines_path", kUser +
+                                       "\"metadata.combines[0].name\" must name a schema of the "
+                                       "schemas folder, not \"../../secret\""},
+        ErrorCase{"empty_name", "schema:user error: " + kUser +
+                                    "\"metadata.attributes[0]\" has an empty \"name\""},
+        ErrorCase{"schema_without_name",
+                  "description file \"$DIR/schemas/account.yaml\": \"metadata.name\" is missing; "
+                  "a schema file names its schema"},
+        ErrorCase{"upper_case_extension",
+                  "description file \"$DIR/schemas/address.YAML\": write its extension in lower "
+                  "case"},
         ErrorCase{"method_name_number",
                   "service \"users\": description file \"$DIR/services/u/methods/m.yaml\": "
                   "\"metadata.name\" must be text, not a number"}),

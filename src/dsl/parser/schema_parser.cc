@@ -21,11 +21,17 @@ class SchemaReader {
     for (const FolderEntry& e : reader_.List(folder_)) {
       if (e.is_folder) continue;
       DocNode meta = reader_.Read(folder_, BaseName(e.name)).Metadata();
+      // The schema's attributes are read later from the file its name finds: a file that names
+      // no schema (empty, comments only, no metadata.name) is named here, while it is known.
+      const std::string name = meta.Get("name").Text().value_or("");
+      if (name.empty()) {
+        throw Error("description file \"" + folder_ + "/" + e.name +
+                    "\": \"metadata.name\" is missing; a schema file names its schema");
+      }
       Arena& arena = ctx_.root->arena();
       auto* attribute = arena.New<expr::AttributeExpr>(arena.New<expr::Object>(),
                                                        meta.Get("description").Text().value_or(""));
-      ctx_.root->Schemas.push_back(
-          arena.New<expr::SchemaExpr>(meta.Get("name").Text().value_or(""), attribute));
+      ctx_.root->Schemas.push_back(arena.New<expr::SchemaExpr>(name, attribute));
     }
     std::vector<expr::CustomType*> schemas = ctx_.root->Schemas;
     for (expr::CustomType* s : schemas) ParseSchema(s->Name(), s->Name());
@@ -52,6 +58,12 @@ class SchemaReader {
       combined.RequireMap();
       std::optional<std::string> name = combined.Get("name").Text();
       if (!name) throw Error(combined.Problem("needs a \"name\""));
+      // The name is looked up as a file of the schemas folder: a path would read elsewhere.
+      if (name->empty() || *name == "." || *name == ".." ||
+          name->find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+        throw Error(combined.Get("name").Problem(
+            "must name a schema of the schemas folder, not \"" + *name + "\""));
+      }
       ParseSchema(*name, root_schema);
     }
     chain_.pop_back();

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "dsl/engine/error.h"
+#include "run/large_stack.h"
 
 namespace vantor::cmd {
 namespace {
@@ -109,7 +110,8 @@ void Cli::GenFail(const std::string& message) {
 
 void Cli::RunGen(const std::function<std::vector<std::string>(std::ostream&)>& generate) {
   try {
-    std::vector<std::string> paths = generate(out_);
+    std::vector<std::string> paths;
+    run::RunOnLargeStack([&] { paths = generate(out_); });
     std::string text;
     for (size_t i = 0; i < paths.size(); ++i) {
       if (i) text += '\n';

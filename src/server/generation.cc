@@ -8,6 +8,7 @@
 #include "mavren/driver.h"
 #include "mavren/path_name.h"
 #include "nlohmann/json.hpp"
+#include "run/large_stack.h"
 #include "run/run.h"
 #include "server/envelope.h"
 #include "tessik/driver.h"
@@ -71,7 +72,7 @@ std::string GenerationController::Generate(const GenerationRoute& route,
   std::vector<std::string> paths;
   try {
     std::lock_guard<std::mutex> lock(run_mutex_);
-    paths = driver_(route, in, options);
+    run::RunOnLargeStack([&] { paths = driver_(route, in, options); });
   } catch (const Error& e) {
     return ResponseError(kFailed, e.what());
   } catch (const Fault& e) {

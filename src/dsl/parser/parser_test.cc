@@ -8,6 +8,7 @@
 #include "dsl/expr/root.h"
 #include "dsl/expr/testing.h"
 #include "dsl/parser/register.h"
+#include "dsl/parser/schema_parser.h"
 
 namespace vantor::dsl::parser {
 namespace {
@@ -303,6 +304,43 @@ TEST(MemoryFolderTest, ReadsDescriptionsGivenFromMemory) {
   } catch (const Error& e) {
     EXPECT_THAT(e.what(), HasSubstr("description file \"m/schemas/bad.yaml\" is not valid YAML"));
   }
+}
+
+}  // namespace
+}  // namespace vantor::dsl::parser
+
+namespace vantor::dsl::parser {
+namespace {
+
+// Chains of schemas nesting one another are measured without recursion, whichever schema of a
+// chain comes first, and recursive schemas do not make a chain endless.
+TEST(SchemaNestingTest, LongChainsAreRefusedByName) {
+  expr::testing::Builder b;
+  std::vector<expr::SchemaExpr*> chain;
+  for (int i = 0; i < 30; ++i) {
+    chain.push_back(b.Schema("s" + std::to_string(i), b.Obj({{"v", expr::String()}})));
+  }
+  for (int i = 0; i + 1 < 30; ++i) {
+    static_cast<expr::Object*>(chain[i]->Attribute()->Type)
+        ->Set("next",
+              b.Att(i % 2 ? static_cast<expr::DataType*>(b.ArrayOf(chain[i + 1])) : chain[i + 1]));
+  }
+  // Recursive: the last schema lists itself.
+  static_cast<expr::Object*>(chain[29]->Attribute()->Type)
+      ->Set("self", b.Att(b.ArrayOf(chain[29])));
+  std::vector<expr::CustomType*> all(chain.begin(), chain.end());
+  EXPECT_NO_THROW(CheckSchemaNesting(all, 30));
+  try {
+    CheckSchemaNesting(all, 20);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_THAT(e.what(), HasSubstr("schema \"s0\" nests other schemas more than 20 levels deep "
+                                    "(s0 -> s1 -> s2"));
+  }
+  // The middle of the chain first: the whole chain is still measured from s0.
+  std::vector<expr::CustomType*> middle_first = {chain[15]};
+  middle_first.insert(middle_first.end(), chain.begin(), chain.end());
+  EXPECT_THROW(CheckSchemaNesting(middle_first, 20), Error);
 }
 
 }  // namespace

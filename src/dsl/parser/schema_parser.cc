@@ -1,9 +1,13 @@
 #include "dsl/parser/schema_parser.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dsl/engine/error.h"
+#include "dsl/expr/schema.h"
 #include "dsl/parser/attribute_entry.h"
 #include "dsl/parser/description_file.h"
 
@@ -35,6 +39,7 @@ class SchemaReader {
     }
     std::vector<expr::CustomType*> schemas = ctx_.root->Schemas;
     for (expr::CustomType* s : schemas) ParseSchema(s->Name(), s->Name());
+    CheckSchemaNesting(ctx_.root->Schemas, kMaxSchemaNesting);
   }
 
  private:
@@ -54,6 +59,11 @@ class SchemaReader {
       object->Set(name, attribute);
     }
     chain_.push_back(schema_name);
+    if (chain_.size() > kMaxSchemaNesting) {
+      throw Error("schema \"" + root_schema + "\": combines nest more than " +
+                  std::to_string(kMaxSchemaNesting) + " levels deep (" + chain_.front() + " -> " +
+                  chain_[1] + " -> ... -> " + schema_name + ")");
+    }
     for (const DocNode& combined : meta.Get("combines").List()) {
       combined.RequireMap();
       std::optional<std::string> name = combined.Get("name").Text();
@@ -75,7 +85,88 @@ class SchemaReader {
   std::vector<std::string> chain_;  // schemas being read, outermost first
 };
 
+// The schemas a schema's attribute names directly: through objects, lists and maps, but not
+// through the named schemas themselves.
+std::vector<expr::CustomType*> NestedSchemas(const expr::CustomType* schema) {
+  std::vector<expr::CustomType*> out;
+  std::vector<const dsl::DataType*> pending;
+  if (schema->Attribute() != nullptr) pending.push_back(schema->Attribute()->Type);
+  auto push = [&](const expr::AttributeExpr* a) {
+    if (a != nullptr) pending.push_back(a->Type);
+  };
+  while (!pending.empty()) {
+    const dsl::DataType* t = pending.back();
+    pending.pop_back();
+    if (t == nullptr) continue;
+    if (auto* ut = dynamic_cast<expr::CustomType*>(const_cast<dsl::DataType*>(t))) {
+      if (!expr::IsEmpty(t)) out.push_back(ut);
+    } else if (const auto* o = dynamic_cast<const expr::Object*>(t)) {
+      for (auto it = o->end(); it != o->begin();) push((--it)->Attribute);
+    } else if (const auto* a = dynamic_cast<const expr::Array*>(t)) {
+      push(a->ElemType);
+    } else if (const auto* m = dynamic_cast<const expr::Map*>(t)) {
+      push(m->ElemType);
+      push(m->KeyType);
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+void CheckSchemaNesting(const std::vector<expr::CustomType*>& schemas, size_t limit) {
+  // Depth-first without recursion (the chains are what is being measured). A finished schema
+  // keeps the length of the longest chain below it, so a chain entered from its middle first is
+  // still measured whole from its start.
+  std::unordered_map<const expr::CustomType*, size_t> height;
+  std::unordered_set<const expr::CustomType*> on_path;
+  struct Frame {
+    const expr::CustomType* schema;
+    std::vector<expr::CustomType*> children;
+    size_t next = 0;
+    size_t best = 0;  // the longest chain below, in schemas
+  };
+  for (const expr::CustomType* start : schemas) {
+    if (height.count(start)) continue;
+    std::vector<Frame> stack;
+    stack.push_back({start, NestedSchemas(start)});
+    on_path.insert(start);
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      if (f.next == f.children.size()) {
+        const size_t h = f.best + 1;
+        height[f.schema] = h;
+        on_path.erase(f.schema);
+        stack.pop_back();
+        if (!stack.empty()) stack.back().best = std::max(stack.back().best, h);
+        continue;
+      }
+      const expr::CustomType* child = f.children[f.next++];
+      if (on_path.count(child)) continue;  // a recursive schema
+      auto known = height.find(child);
+      const size_t below = known != height.end() ? known->second : 1;
+      if (stack.size() + below > limit) {
+        std::string chain;
+        for (const Frame& g : stack) {
+          if (chain.size() > 200) {
+            chain += " -> ...";
+            break;
+          }
+          chain += (chain.empty() ? "" : " -> ") + g.schema->Name();
+        }
+        throw Error("schema \"" + stack.front().schema->Name() +
+                    "\" nests other schemas more than " + std::to_string(limit) + " levels deep (" +
+                    chain + " -> " + child->Name() + (below > 1 ? " -> ...)" : ")"));
+      }
+      if (known != height.end()) {
+        f.best = std::max(f.best, known->second);
+        continue;
+      }
+      on_path.insert(child);
+      stack.push_back({child, NestedSchemas(child)});
+    }
+  }
+}
 
 void SchemaParser::Parse() { SchemaReader(root_, drume_dir_, files_).Run(); }
 

@@ -8,13 +8,7 @@ namespace vantor::korvo {
 std::vector<std::string> Generate(const std::string& drume_dir, const std::string& out_dir,
                                   const std::string& command, const run::Options& options,
                                   std::ostream& notices) {
-  run::Run run(drume_dir);
-  if (const run::CommandSpec* spec = run::FindCommand(Commands(), command)) {
-    if (auto generator = spec->factory(options, {out_dir, run.files()})) {
-      run.generators().RegisterGenerator(std::move(generator));
-    }
-  }
-  return run.Execute(out_dir, notices);
+  return run::GenerateFromTable(Commands(), drume_dir, out_dir, command, options, notices);
 }
 
 }  // namespace vantor::korvo

@@ -1,6 +1,7 @@
 #include "run/run.h"
 
 #include "dsl/parser/register.h"
+#include "run/command.h"
 
 namespace vantor::run {
 
@@ -13,6 +14,19 @@ Run::Run(std::string drume_dir, const dsl::FileReader* files)
 std::vector<std::string> Run::Execute(const std::string& out_dir, std::ostream& notices) {
   dsl_.RunDSL();
   return generators_.Generate(dsl_.Roots(), out_dir, notices);
+}
+
+std::vector<std::string> GenerateFromTable(const std::vector<CommandSpec>& table,
+                                           const std::string& drume_dir, const std::string& out_dir,
+                                           const std::string& command, const Options& options,
+                                           std::ostream& notices) {
+  Run run(drume_dir);
+  if (const CommandSpec* spec = FindCommand(table, command)) {
+    if (auto generator = spec->factory(options, {out_dir, run.files()})) {
+      run.generators().RegisterGenerator(std::move(generator));
+    }
+  }
+  return run.Execute(out_dir, notices);
 }
 
 }  // namespace vantor::run

@@ -10,6 +10,7 @@
 #include "dsl/engine/engine.h"
 #include "dsl/engine/file_reader.h"
 #include "dsl/expr/root.h"
+#include "run/options.h"
 
 namespace vantor::run {
 
@@ -48,5 +49,15 @@ class Run {
   dsl::DslContext dsl_;
   codegen::GeneratorRegistry generators_;
 };
+
+struct CommandSpec;
+
+// One run of a family whose generators read the description folder: makes the generator of
+// `command` from its row of `table` (any other command makes none; the folder is still read),
+// reads `drume_dir` and renders into `out_dir`. Returns the sorted absolute paths written.
+std::vector<std::string> GenerateFromTable(const std::vector<CommandSpec>& table,
+                                           const std::string& drume_dir, const std::string& out_dir,
+                                           const std::string& command, const Options& options,
+                                           std::ostream& notices);
 
 }  // namespace vantor::run

@@ -73,4 +73,15 @@ void AddFamily(Cli& cli, const std::vector<run::CommandSpec>& table, RunCommand 
   for (const run::CommandSpec& spec : table) AddCommand(cli, spec, run, ignore_positionals);
 }
 
+void AddCodeFamily(Cli& cli, const std::vector<run::CommandSpec>& table) {
+  AddFamily(
+      cli, table,
+      [&table](const run::Inputs& in, const run::CommandSpec& spec, const run::Options& options,
+               std::ostream& notices) {
+        return run::GenerateFromTable(table, in.DrumeDir(), in.CodeOutDir(), spec.command, options,
+                                      notices);
+      },
+      /*ignore_positionals=*/true);
+}
+
 }  // namespace vantor::cmd

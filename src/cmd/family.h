@@ -23,4 +23,8 @@ using RunCommand = std::function<std::vector<std::string>(
 void AddFamily(Cli& cli, const std::vector<run::CommandSpec>& table, RunCommand run,
                bool ignore_positionals);
 
+// A family that reads the description folder and writes under the code root: each sub-command
+// runs run::GenerateFromTable with its row; arguments that are not flags are ignored.
+void AddCodeFamily(Cli& cli, const std::vector<run::CommandSpec>& table);
+
 }  // namespace vantor::cmd

@@ -9,6 +9,9 @@
 
 namespace vantor::codegen {
 
+// `text` with control characters written as "\xNN", so a message naming it stays on one line.
+std::string Printable(const std::string& text);
+
 // Splits `name` into words at underscores, at characters that are neither letters nor digits
 // (which are dropped) and where a lower-case letter or digit meets an upper-case letter; joins
 // them with each word after the first capitalised when it is all lower case, e.g. user_id ->

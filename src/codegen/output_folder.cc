@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "codegen/naming.h"
 #include "dsl/engine/error.h"
 
 namespace vantor::codegen {
@@ -27,21 +28,6 @@ std::string Reason() { return std::strerror(errno); }
 bool Inside(const std::string& path, const std::string& folder) {
   if (folder == "/") return true;
   return path == folder || path.rfind(folder + "/", 0) == 0;
-}
-
-// `text` with control characters written as escapes, for messages.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
 }
 
 std::string ReadAll(const std::string& real, const std::string& shown) {
@@ -209,7 +195,8 @@ std::optional<std::string> OutputFolder::Current(const Target& target) const {
     return staged_[it->second].content;
   }
   if (!target.exists) return std::nullopt;
-  return ReadAll(target.real, target.shown);
+  if (auto it = read_.find(target.real); it != read_.end()) return it->second;
+  return read_[target.real] = ReadAll(target.real, target.shown);
 }
 
 void OutputFolder::Stage(const Target& target, std::string content, std::string notice,
@@ -237,7 +224,9 @@ void OutputFolder::Stage(const Target& target, std::string content, std::string 
     if (access(target.real.c_str(), W_OK) != 0) {
       throw Error("没有权限修改文件 " + target.shown + ": " + Reason());
     }
-    s.old = ReadAll(target.real, target.shown);
+    auto read = read_.find(target.real);
+    s.old = read != read_.end() ? std::move(read->second) : ReadAll(target.real, target.shown);
+    if (read != read_.end()) read_.erase(read);
     s.mode = st.st_mode & 07777;
     s.uid = st.st_uid;
     s.gid = st.st_gid;

@@ -73,6 +73,8 @@ class OutputFolder {
   int fd_ = -1;
   std::vector<Staged> staged_;
   std::map<std::string, size_t> by_real_;  // staged files by real path
+  // Texts read from disk by Current, so staging an edit does not read the file again.
+  mutable std::map<std::string, std::string> read_;
 };
 
 }  // namespace vantor::codegen

@@ -5,7 +5,6 @@
 
 #include "cmd/family.h"
 #include "korvo/domain/generator.h"
-#include "korvo/driver.h"
 #include "korvo/http/generator.h"
 #include "korvo/project/generator.h"
 #include "korvo/service/generator.h"
@@ -58,14 +57,6 @@ const std::vector<run::CommandSpec>& Commands() {
   return commands;
 }
 
-void AddCommands(cmd::Cli& cli) {
-  cmd::AddFamily(
-      cli, Commands(),
-      [](const run::Inputs& in, const run::CommandSpec& spec, const run::Options& options,
-         std::ostream& notices) {
-        return Generate(in.DrumeDir(), in.CodeOutDir(), spec.command, options, notices);
-      },
-      /*ignore_positionals=*/true);
-}
+void AddCommands(cmd::Cli& cli) { cmd::AddCodeFamily(cli, Commands()); }
 
 }  // namespace vantor::korvo

@@ -6,7 +6,6 @@
 
 #include "cmd/family.h"
 #include "dsl/engine/error.h"
-#include "tessik/driver.h"
 #include "tessik/openapi/generator.h"
 
 namespace vantor::tessik {
@@ -30,14 +29,6 @@ const std::vector<run::CommandSpec>& Commands() {
   return commands;
 }
 
-void AddCommands(cmd::Cli& cli) {
-  cmd::AddFamily(
-      cli, Commands(),
-      [](const run::Inputs& in, const run::CommandSpec& spec, const run::Options& options,
-         std::ostream& notices) {
-        return Generate(in.DrumeDir(), in.CodeOutDir(), spec.command, options, notices);
-      },
-      /*ignore_positionals=*/true);
-}
+void AddCommands(cmd::Cli& cli) { cmd::AddCodeFamily(cli, Commands()); }
 
 }  // namespace vantor::tessik

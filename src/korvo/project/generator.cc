@@ -1,5 +1,6 @@
 #include "korvo/project/generator.h"
 
+#include "codegen/naming.h"
 #include "dsl/engine/error.h"
 #include "dsl/expr/root.h"
 #include "korvo/project/beego/conf.h"
@@ -37,13 +38,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     // The name becomes file names, Kubernetes names and words of shell scripts: it is checked
     // before any file is built.
     if (!IsProjectName(project.Name)) {
-      std::string shown;
-      for (unsigned char c : project.Name) {
-        shown += c < 0x20 ? "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) +
-                                std::string(1, "0123456789abcdef"[c & 15])
-                          : std::string(1, static_cast<char>(c));
-      }
-      throw Error("项目文件project的metadata.name \"" + shown +
+      throw Error("项目文件project的metadata.name \"" + codegen::Printable(project.Name) +
                   "\" 不能用作项目名称：只能由小写字母、数字和\"-\"组成，以字母或数字开头和结尾，"
                   "最长63个字符");
     }

@@ -34,8 +34,8 @@ inline std::vector<std::string> ScalaFiles(const std::string& dir) {
 // (and the exit status).
 inline std::string ScalaParseErrors(const std::vector<std::string>& files) {
   if (files.empty()) return "";
-  std::string command = "NODE_PATH='" + NodeModules() + "' node '" VANTOR_SOURCE_DIR
-                        "/tests/oracles/scala-parse.js'";
+  std::string command =
+      "NODE_PATH='" + NodeModules() + "' node '" VANTOR_SOURCE_DIR "/tests/oracles/scala-parse.js'";
   for (const std::string& f : files) command += " '" + f + "'";
   std::string out = gotool::Capture(command);
   return out.find("\n[exit status ") == std::string::npos ? "" : out;

@@ -70,8 +70,9 @@ const std::string& RequireWord(const std::string& what, const std::string& name)
 
 const std::string& RequirePackageSegment(const std::string& what, const std::string& segment) {
   if (!IsPlainIdentifier(segment) || segment[0] == '_') {
-    throw Error(what + " " + Quoted(segment) +
-                " 不能用作Scala包名（须以英文字母开头，只含英文字母、数字和下划线，且不是Scala关键字）");
+    throw Error(
+        what + " " + Quoted(segment) +
+        " 不能用作Scala包名（须以英文字母开头，只含英文字母、数字和下划线，且不是Scala关键字）");
   }
   return segment;
 }

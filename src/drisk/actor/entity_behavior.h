@@ -18,12 +18,13 @@ struct ParameterDef {
 };
 
 struct MessageProtocolData {
-  std::string FirstUpperName;  // M
-  std::string FirstLowerName;  // m
-  std::string SnakeCaseName;   // snake case of m, "_" as "-"
+  std::string FirstUpperName;              // M
+  std::string FirstLowerName;              // m
+  std::string SnakeCaseName;               // snake case of m, "_" as "-"
   std::string ProtocolTypeFirstUpperName;  // Command or Query
   bool IsCreate = false, IsUpdate = false, IsRemove = false, IsGet = false;
   bool IsCommand = false;
+  std::string EntityMethodName;  // the entity's change method for this command: m, or update
   std::vector<ParameterDef> ParameterDefs;
 };
 

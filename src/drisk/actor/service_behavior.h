@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codegen/file.h"
+#include "drisk/actor/single_service.h"
 #include "drisk/common/layout.h"
 #include "dsl/expr/root.h"
 
@@ -16,6 +17,9 @@ struct ProxySingleServiceData {
   std::string FirstUpperName;     // M
   std::string FirstLowerName;     // m
   std::string SingleServiceType;  // Command or Query
+  // m with a lower-case first letter: the received message is bound to a pattern variable, which
+  // Scala reads as a constant when it starts upper case.
+  std::string ValueName;
 };
 
 struct ProxyServiceBehaviorData {
@@ -31,27 +35,9 @@ struct ProxyServiceBehaviorData {
 
 codegen::File ProxyServiceBehaviorFile(const ProxyServiceBehaviorData& data);
 
-struct PayloadData {
-  std::string FirstLowerName;  // the flattened member's name as written
-};
-
-struct SingleServiceBehaviorData {
-  std::string FirstUpperName;        // M
-  std::string FirstLowerName;        // m
-  std::string EntityFirstUpperName;  // Svc
-  std::string EntityFirstLowerName;  // svc
-  std::string PackName;
-  std::string RelativePath;
-  std::string SingleServiceType;  // Command or Query
-  bool IsCommand = false, IsCreate = false, IsUpdate = false, IsRemove = false, IsGet = false,
-       IsList = false;
-  std::string PayloadDef;  // Scala parameter list of the flattened payload
-  std::vector<PayloadData> PayloadDatas;
-
-  // Throws Error naming the method when its payload is not an object.
-  void LoadFrom(dsl::expr::RootExpr& root, const dsl::expr::MethodExpr& method,
-                const common::Layout& layout, const std::string& parent_module);
-};
+// The per-request actor that talks to the service's entity behaviour (the list method: to its
+// repository actor).
+struct SingleServiceBehaviorData : SingleServiceData {};
 
 codegen::File SingleServiceBehaviorFile(const SingleServiceBehaviorData& data);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "codegen/file.h"
+#include "drisk/actor/single_service.h"
 #include "drisk/common/layout.h"
 #include "dsl/expr/root.h"
 
@@ -25,21 +26,8 @@ struct ShardRepositoryBehaviorData {
 
 codegen::File ShardRepositoryBehaviorFile(const ShardRepositoryBehaviorData& data);
 
-struct ShardRepositorySingleServiceBehaviorData {
-  std::string FirstUpperName;        // M
-  std::string FirstLowerName;        // m
-  std::string EntityFirstUpperName;  // Svc
-  std::string EntityFirstLowerName;  // svc
-  std::string PackName;
-  std::string RelativePath;
-  std::string SingleServiceType;  // Command or Query
-  std::string PayloadDef;
-  bool IsCreate = false, IsUpdate = false, IsRemove = false, IsGet = false, IsList = false;
-
-  // Throws Error naming the method when its payload is not an object.
-  void LoadFrom(dsl::expr::RootExpr& root, const dsl::expr::MethodExpr& method,
-                const common::Layout& layout, const std::string& parent_module);
-};
+// The per-request actor that talks to the shard repository (and, to create, to the shard entity).
+struct ShardRepositorySingleServiceBehaviorData : SingleServiceData {};
 
 codegen::File ShardRepositorySingleServiceBehaviorFile(
     const ShardRepositorySingleServiceBehaviorData& data);

@@ -42,8 +42,8 @@ Layout::Layout(const dsl::expr::RootExpr& root, const std::string& sub_project) 
     throw Error("项目名称为空，无法确定Scala包名；请在项目描述的metadata.name中写上项目名称");
   }
   p_ = WithoutDashes(project);
-  codegen::scala::RequirePackageSegment("项目名称 \"" + codegen::Printable(project) + "\" 去掉“-”后的",
-                                        p_);
+  codegen::scala::RequirePackageSegment(
+      "项目名称 \"" + codegen::Printable(project) + "\" 去掉“-”后的", p_);
   if (sub_project.empty()) return;
   if (!IsPlainFolderName(sub_project) || !IsPlainFolderName(project)) {
     throw Error("子模块名称 \"" + codegen::Printable(sub_project) +

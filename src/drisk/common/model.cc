@@ -51,7 +51,8 @@ const expr::ServiceExpr& FindService(const expr::RootExpr& root, const std::stri
 }
 
 const expr::Object& SchemaObject(const expr::SchemaExpr& schema, const std::string& what) {
-  const expr::Object* object = expr::AsObject(schema.Attribute() ? schema.Attribute()->Type : nullptr);
+  const expr::Object* object =
+      expr::AsObject(schema.Attribute() ? schema.Attribute()->Type : nullptr);
   if (object == nullptr) {
     throw Error("schema " + Printable(schema.Name()) + " 的类型不是对象，无法生成" + what);
   }
@@ -84,7 +85,8 @@ void CheckServiceNames(const expr::ServiceExpr& service) {
     codegen::scala::RequireWord("服务 " + service.Name + " 的方法名称", method->Name);
     codegen::scala::RequireWord("服务 " + service.Name + " 的方法 " + method->Name + " 的类型",
                                 method->Type);
-    if (const expr::Object* payload = expr::AsObject(method->Payload ? method->Payload->Type : nullptr)) {
+    if (const expr::Object* payload =
+            expr::AsObject(method->Payload ? method->Payload->Type : nullptr)) {
       CheckMemberNames(*payload, "服务 " + service.Name + " 的方法 " + method->Name + " 的payload");
     }
   }

@@ -8,12 +8,13 @@
 
 namespace vantor::drisk::common {
 
-// The schema named `name`; throws Error ("找不到名为…的schema，无法生成<what>；描述中的schema有：…").
+// The schema named `name`; throws Error
+// ("找不到名为…的schema，无法生成<what>；描述中的schema有：…").
 const dsl::expr::SchemaExpr& FindSchema(const dsl::expr::RootExpr& root, const std::string& name,
                                         const std::string& what);
 // The service named `name`; throws Error likewise.
-const dsl::expr::ServiceExpr& FindService(const dsl::expr::RootExpr& root,
-                                          const std::string& name, const std::string& what);
+const dsl::expr::ServiceExpr& FindService(const dsl::expr::RootExpr& root, const std::string& name,
+                                          const std::string& what);
 // The object of the schema's attribute; throws Error naming the schema when it is not an object.
 const dsl::expr::Object& SchemaObject(const dsl::expr::SchemaExpr& schema, const std::string& what);
 // The description of the schema's attribute.

@@ -74,8 +74,7 @@ std::string EventDef(const std::string& def) {
 }  // namespace
 
 void AnemicDomainModelData::LoadFrom(expr::RootExpr& root, const expr::SchemaExpr& schema,
-                                     const expr::ServiceExpr* service,
-                                     const common::Layout& layout,
+                                     const expr::ServiceExpr* service, const common::Layout& layout,
                                      const std::string& parent_path) {
   FirstUpperName = codegen::CamelCase(schema.Name(), true, false);
   FirstLowerName = schema.Name();
@@ -97,7 +96,8 @@ void AnemicDomainModelData::LoadFrom(expr::RootExpr& root, const expr::SchemaExp
 
   if (service == nullptr) {
     PackName = layout.Package(common::WithModule("domain", parent_path));
-    RelativePath = layout.Path(common::WithModule("domain", parent_path), FirstUpperName + ".scala");
+    RelativePath =
+        layout.Path(common::WithModule("domain", parent_path), FirstUpperName + ".scala");
     return;
   }
   const std::string svc = codegen::CamelCase(service->Name, true, false);
@@ -146,8 +146,9 @@ codegen::File AnemicDomainModelFile(const AnemicDomainModelData& data) {
                              .Set("UpdateMethodParameter", std::move(params)));
   }
   for (const DomainEventData& e : data.DomainEventDatas) {
-    events.emplace_back(
-        codegen::Record().Set("FirstUpperName", e.FirstUpperName).Set("ParameterDef", e.ParameterDef));
+    events.emplace_back(codegen::Record()
+                            .Set("FirstUpperName", e.FirstUpperName)
+                            .Set("ParameterDef", e.ParameterDef));
   }
   codegen::Record record;
   record.Set("FirstUpperName", data.FirstUpperName)

@@ -41,6 +41,20 @@ run_dsl() {
   mkdir -p "$root/out/drumes-code/"
   "$vantor" gen openapi -e "$drumes_copy" -c "$root/out/drumes-code/" -n shop
 }
+# The Scala service of the example's order model on Akka typed actors, into out/scala/shop.
+run_scala() {
+  local code_dir="$root/out/scala/"
+  mkdir -p "$code_dir"
+  scala() { echo "+ vantor gen $* (into ${code_dir}shop)"; "$vantor" gen "$@" -e "$drumes" -c "$code_dir" -n shop; }
+  scala akka-domain --mn order
+  scala akka-domain --mn address
+  local at
+  for at in entityBehavior serviceBehavior shardRepositoryBehavior; do
+    scala akka-actor --at "$at" --an order --pn order
+  done
+  scala akka-http --rn order --sfn order --mn order
+  scala akka-read --mn order --pf slick
+}
 run_all() {
   run go-project --wf beego --pf pg --mf sarama --dw k8s
   # go-pg persistence joins the skeleton above; beego ORM would write the same entity and
@@ -63,5 +77,6 @@ run_all() {
   "$vantor" gen go-project --wf beego --pf beego --mf sarama --dw k8s -e "$drumes" -c "$root/out/beego/" -n shop
   run_domain "$root/out/beego/" beego
   run_dsl
+  run_scala
 }
 run_all

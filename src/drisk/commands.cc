@@ -6,26 +6,10 @@
 #include "cmd/family.h"
 #include "drisk/actor/generator.h"
 #include "drisk/domain/generator.h"
-#include "dsl/engine/error.h"
+#include "drisk/http/generator.h"
+#include "drisk/read/generator.h"
 
 namespace vantor::drisk {
-namespace {
-
-// A generator that is not built yet: it refuses rather than write nothing and report success.
-class Unavailable : public codegen::Generator {
- public:
-  Unavailable(std::string name, std::string command)
-      : name_(std::move(name)), command_(std::move(command)) {}
-  std::vector<codegen::File> Gen(const std::vector<dsl::Root*>&) override {
-    throw Error(command_ + " 的生成器尚未提供，暂时无法生成");
-  }
-  std::string GeneratorName() const override { return name_; }
-
- private:
-  std::string name_, command_;
-};
-
-}  // namespace
 
 const std::vector<run::CommandSpec>& Commands() {
   static const std::vector<run::CommandSpec> commands = {
@@ -35,8 +19,8 @@ const std::vector<run::CommandSpec>& Commands() {
        {{"spn", "subProjectName", "", "子模块名称"},
         {"mn", "modelName", "", "读模型名称", true},
         {"pf", "persistenceFramework", "", "读模型持久化框架，生成基于框架的模型持久化代码"}},
-       [](const run::Options&, const run::GenContext&) {
-         return std::make_unique<Unavailable>("Read-Model", "akka-read");
+       [](const run::Options& options, const run::GenContext&) {
+         return std::make_unique<read::Generator>(options);
        }},
       {"akka-domain",
        "domain",
@@ -68,8 +52,8 @@ const std::vector<run::CommandSpec>& Commands() {
         {"sfn", "serviceParentModuleName", "", "关联服务父模块名称"},
         {"rn", "routeName", "", "http路由模块名称", true},
         {"mn", "modelName", "", "模型名称"}},
-       [](const run::Options&, const run::GenContext&) {
-         return std::make_unique<Unavailable>("Http", "akka-http");
+       [](const run::Options& options, const run::GenContext&) {
+         return std::make_unique<http::Generator>(options);
        }},
   };
   return commands;

@@ -1,0 +1,44 @@
+#pragma once
+// The query side of a schema that every persistence framework shares: the DTO case class
+// (application/dto/EDto.scala) and the DAO actor behaviour that answers find-one and find queries
+// through a DAO (actor/behaviors/infrastructure/dao/EDaoBehavior.scala).
+#include <string>
+#include <vector>
+
+#include "codegen/file.h"
+#include "drisk/common/layout.h"
+#include "drisk/read/fields.h"
+#include "dsl/expr/root.h"
+
+namespace vantor::drisk::read {
+
+struct DtoFieldData {
+  std::string FirstLowerName;
+  std::string TypeName;
+  bool IsOption = false;
+};
+
+struct DtoData {
+  std::string FirstUpperName;  // E
+  std::string PackName;
+  std::string RelativePath;
+  std::vector<DtoFieldData> FieldDatas;
+
+  void LoadFrom(const dsl::expr::SchemaExpr& schema, const std::vector<FlatField>& fields,
+                const common::Layout& layout);
+};
+
+codegen::File DtoFile(const DtoData& data);
+
+struct DaoBehaviorData {
+  std::string FirstUpperName;  // E
+  std::string FirstLowerName;  // e
+  std::string PackName;
+  std::string RelativePath;
+
+  void LoadFrom(const dsl::expr::SchemaExpr& schema, const common::Layout& layout);
+};
+
+codegen::File DaoBehaviorFile(const DaoBehaviorData& data);
+
+}  // namespace vantor::drisk::read

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages vantor builds against, and with --oracles the tools the
-# tests check generated output with. Only what is missing is installed.
+# tests check generated output with (chromium: the browser the web page's test drives, with a
+# font for the Chinese text of its screenshots). Only what is missing is installed.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ libyaml-cpp-dev nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
       libgtest-dev libgmock-dev libbenchmark-dev)
 if [[ "${1:-}" == "--oracles" ]]; then
-  pkgs+=(golang-go python3-yaml clang-format)
+  pkgs+=(golang-go python3-yaml clang-format chromium fonts-wqy-microhei)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the pinned Node.js test oracles of tests/oracles (the OpenAPI validator, the Scala 2.13 parser) into
+# Installs the pinned Node.js test oracles of tests/oracles (the OpenAPI validator, the Scala 2.13 parser,
+# playwright-core, which drives the machine's chromium in the web page test) into
 # BUILD/oracles with the machine's npm, BUILD being the argument or build/ ($VANTOR_BUILD_DIR).
 # Nothing is installed globally, and nothing when the lock file is unchanged since the last install.
 set -euo pipefail
@@ -25,7 +26,8 @@ mkdir -p "$dest"
 # The lock of the last finished install sits inside node_modules: it is written only after npm ci
 # succeeded and goes with node_modules when npm ci starts over, so a broken install is redone.
 installed_lock=$dest/node_modules/.vantor-installed-lock.json
-if [[ -x "$dest/node_modules/.bin/swagger-cli" && -f "$dest/node_modules/scalameta-parsers/package.json" ]] &&
+if [[ -x "$dest/node_modules/.bin/swagger-cli" && -f "$dest/node_modules/scalameta-parsers/package.json" &&
+  -f "$dest/node_modules/playwright-core/package.json" ]] &&
   cmp -s "$root/tests/oracles/package-lock.json" "$installed_lock"; then
   exit 0
 fi

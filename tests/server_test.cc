@@ -546,6 +546,229 @@ TEST_F(ServerTest, FolderHelpListsFollowTheFolderListing) {
             "ServiceName.Required.  ServiceName Can not be empty");
 }
 
+// Writes `files` (relative path, text) under `root`.
+void WriteTree(const std::string& root,
+               const std::vector<std::pair<std::string, std::string>>& files) {
+  for (const auto& [rel, text] : files) {
+    fs::create_directories(fs::path(root + rel).parent_path());
+    std::ofstream(root + rel) << text;
+  }
+}
+
+// A folder whose file names are not simply the names of what they describe: a schema in a .yml
+// file, a service folder and method files named otherwise than the service and methods, an HTTP
+// API named by its file, and a service folder without methods before the one with them.
+const std::vector<std::pair<std::string, std::string>> kBilling = {
+    {"billing/project.yaml", "version: v1\nkind: Project\nmetadata:\n  name: billing\n"},
+    {"billing/schemas/audit.yaml",
+     "version: v1\nkind: Schema\nmetadata:\n  name: audit\n  attributes:\n  - name: createdBy\n"},
+    {"billing/schemas/money.yml", R"(version: v1
+kind: Schema
+metadata:
+  name: money
+  attributes:
+  - name: amount
+    required: true
+    type:
+      primitive: float64
+)"},
+    {"billing/schemas/line.yaml",
+     "version: v1\nkind: Schema\nmetadata:\n  name: line\n  attributes:\n  - name: sku\n"},
+    {"billing/schemas/invoice.yaml", R"(version: v1
+kind: Schema
+metadata:
+  name: invoice
+  attributes:
+  - name: id
+    required: true
+    type:
+      primitive: int64
+  - name: lines
+    type:
+      array: line
+  - name: total
+    type:
+      schema: money
+  combines:
+  - name: audit
+)"},
+    {"billing/services/aaa-draft/service.yaml",
+     "version: v1\nkind: Service\nmetadata:\n  name: draft\n"},
+    {"billing/services/billing-svc/service.yaml",
+     "version: v1\nkind: Service\nmetadata:\n  name: billing\n"},
+    {"billing/services/billing-svc/methods/charge.yml", R"(version: v1
+kind: Method
+metadata:
+  name: chargeCard
+  type: command
+  payload:
+  - name: invoiceId
+    required: true
+    type:
+      primitive: int64
+  result:
+  - name: invoice
+    type:
+      schema: invoice
+)"},
+    {"billing/services/billing-svc/methods/show.yaml", R"(version: v1
+kind: Method
+metadata:
+  name: getInvoice
+  type: query
+  payload:
+  - name: invoiceId
+    type:
+      primitive: int64
+)"},
+    {"billing/api/http/payments.yml", R"(version: v1
+kind: HttpApi
+metadata:
+  service: billing
+  path: /payments
+  endpoints:
+  - method: chargeCard
+    route:
+      post: /{invoiceId}/charge
+  - method: getInvoice
+    route:
+      get: /{invoiceId}
+)"},
+};
+
+// The items of a model list by name, each reduced to the given keys.
+std::map<std::string, json> ByName(const json& items, const std::vector<std::string>& keys) {
+  std::map<std::string, json> out;
+  if (!items.is_array()) return out;
+  for (const json& item : items) {
+    json kept = json::object();
+    for (const std::string& k : keys) kept[k] = item.value(k, json());
+    out[item.value("name", "")] = kept;
+  }
+  return out;
+}
+
+TEST_F(ServerTest, ModelNamesEachItemWithItsDescriptionFile) {
+  TempDir tmp;
+  const std::string root = Real(tmp.path()) + "/";
+  WriteTree(root, kBilling);
+  Answer a = Get("/model", HelpHeaders(root, "billing"));
+  ASSERT_EQ(a.code(), 0) << a.Show();
+  ExpectCors(a);
+  json model = a.data();  // not const: a missing key reads as null, not as a crash
+
+  // Schemas come in the order of their files; members of a combined schema follow the own ones.
+  std::vector<std::string> order;
+  for (json& s : model["schemas"]) order.push_back(s.value("name", ""));
+  EXPECT_EQ(order, (std::vector<std::string>{"audit", "invoice", "line", "money"}));
+  const json none = json::array();
+  EXPECT_EQ(ByName(model["schemas"], {"file", "nests", "combines"}),
+            (std::map<std::string, json>{
+                {"audit", {{"file", "schemas/audit.yaml"}, {"nests", none}, {"combines", none}}},
+                {"invoice",
+                 {{"file", "schemas/invoice.yaml"},
+                  {"nests", json::array({"line", "money"})},
+                  {"combines", json::array({"audit"})}}},
+                {"line", {{"file", "schemas/line.yaml"}, {"nests", none}, {"combines", none}}},
+                {"money", {{"file", "schemas/money.yml"}, {"nests", none}, {"combines", none}}},
+            }));
+  for (json& s : model["schemas"]) {
+    if (s["name"] != "invoice") continue;
+    json attributes = json::array();
+    for (json& m : s["attributes"]) {
+      attributes.push_back({m["name"], m["type"], m["required"], m["schemas"]});
+    }
+    EXPECT_EQ(attributes, json::parse(R"([["id", "int64", true, []],
+                                          ["lines", "array<line>", false, ["line"]],
+                                          ["total", "money", false, ["money"]],
+                                          ["createdBy", "string", false, []]])"));
+  }
+
+  // The service folder without methods is not a service of the model, and does not shift the
+  // files of the one after it.
+  ASSERT_TRUE(model["services"].is_array() && model["services"].size() == 1u) << a.Show();
+  json service = model["services"][0];
+  EXPECT_EQ(service["name"], "billing");
+  EXPECT_EQ(service["file"], "services/billing-svc/service.yaml");
+  EXPECT_EQ(
+      ByName(service["methods"], {"type", "file"}),
+      (std::map<std::string, json>{
+          {"chargeCard",
+           {{"type", "command"}, {"file", "services/billing-svc/methods/charge.yml"}}},
+          {"getInvoice", {{"type", "query"}, {"file", "services/billing-svc/methods/show.yaml"}}},
+      }));
+  for (json& m : service["methods"]) {
+    if (m["name"] != "chargeCard") continue;
+    EXPECT_EQ(m["payload"], json::parse(R"([{"name": "invoiceId", "type": "int64",
+        "required": true, "description": "", "schemas": []}])"));
+    EXPECT_EQ(m["result"], json::parse(R"([{"name": "invoice", "type": "invoice",
+        "required": false, "description": "", "schemas": ["invoice"]}])"));
+  }
+
+  EXPECT_EQ(model["httpServices"], json::parse(R"([{
+      "name": "payments", "service": "billing", "file": "api/http/payments.yml",
+      "paths": ["/payments"],
+      "routes": [
+        {"method": "chargeCard", "verb": "POST", "path": "/payments/{invoiceId}/charge"},
+        {"method": "getInvoice", "verb": "GET", "path": "/payments/{invoiceId}"}]}])"));
+}
+
+// The model route reads the folder as a generation does: a folder that does not read answers the
+// message the command line prints for it, and a missing folder name is refused.
+TEST_F(ServerTest, ModelOfAFolderThatDoesNotReadAnswersTheRunsError) {
+  TempDir tmp;
+  const std::string root = Real(tmp.path()) + "/";
+  WriteTree(root, kBilling);
+  // A method that refers to an attribute file that is not there.
+  WriteTree(root, {{"billing/services/billing-svc/methods/refund.yaml",
+                    "version: v1\nkind: Method\nmetadata:\n  name: refund\n  type: command\n"
+                    "  payload:\n  - ref: nowhere\n"}});
+  TempDir code;
+  Result r = RunVantor(
+      {"gen", "openapi", "--ov", "v2", "-e", root, "-c", Real(code.path()) + "/", "-n", "billing"});
+  ASSERT_EQ(r.status, 1) << r.out;
+  ASSERT_NE(r.err, "");
+  Answer a = Get("/model", HelpHeaders(root, "billing"));
+  EXPECT_EQ(a.status, 200);
+  EXPECT_EQ(a.code(), 500) << a.Show();
+  EXPECT_EQ(a.msg(), r.err);
+  EXPECT_FALSE(a.has_data()) << a.Show();
+
+  Answer unnamed = Get("/model", {{"X-Drumes-Path", root}});
+  EXPECT_EQ(unnamed.code(), 501) << unnamed.Show();
+  EXPECT_THAT(unnamed.msg(), HasSubstr("X-Drume-Name"));
+  Answer escaping = Get("/model", HelpHeaders(root + "billing/", ".."));
+  EXPECT_EQ(escaping.code(), 501) << escaping.Show();
+}
+
+// The page is built into the binary: the server, started in an empty folder, serves the files of
+// web/ byte for byte with their content types, and the API beside them is unchanged.
+TEST_F(ServerTest, ServesTheWebPageFromTheBinary) {
+  struct Case {
+    std::string path, file, type;
+  } cases[] = {
+      {"/", "index.html", "text/html; charset=utf-8"},
+      {"/index.html", "index.html", "text/html; charset=utf-8"},
+      {"/app.js", "app.js", "text/javascript; charset=utf-8"},
+      {"/style.css", "style.css", "text/css; charset=utf-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Answer a = Get(c.path);
+    ASSERT_EQ(a.status, 200) << a.Show();
+    EXPECT_EQ(a.header("Content-Type"), c.type);
+    EXPECT_EQ(a.body, Slurp(std::string(VANTOR_SOURCE_DIR) + "/web/" + c.file));
+    ExpectCors(a);
+  }
+  // A file name's dot is not a pattern: no other path reaches a page file.
+  for (const char* path : {"/appXjs", "/style.css.map", "/web/app.js"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(Get(path).status, 404);
+  }
+  Answer posted(Client().Post("/", "{}", kJson));
+  EXPECT_TRUE(posted.status == 404 || posted.status == 405) << posted.Show();
+}
+
 TEST_F(ServerTest, ValidationAnswersTheFirstMissingRequiredFieldAndWritesNothing) {
   Sandbox box;
   const auto before = Files(box.root);

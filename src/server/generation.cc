@@ -71,8 +71,7 @@ std::string GenerationController::Generate(const GenerationRoute& route,
                        *headers.drume_name};
   std::vector<std::string> paths;
   try {
-    std::lock_guard<std::mutex> lock(run_mutex_);
-    run::RunOnLargeStack([&] { paths = driver_(route, in, options); });
+    Exclusive([&] { paths = driver_(route, in, options); });
   } catch (const Error& e) {
     return ResponseError(kFailed, e.what());
   } catch (const Fault& e) {
@@ -83,6 +82,11 @@ std::string GenerationController::Generate(const GenerationRoute& route,
     return ResponseError(kFailed, "生成失败：未知错误");
   }
   return ResponseData({{"filePaths", paths}});
+}
+
+void GenerationController::Exclusive(const std::function<void()>& fn) {
+  std::lock_guard<std::mutex> lock(run_mutex_);
+  run::RunOnLargeStack(fn);
 }
 
 }  // namespace vantor::server

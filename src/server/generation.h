@@ -37,6 +37,9 @@ class GenerationController {
   std::string Generate(const GenerationRoute& route, const RequestHeaders& headers,
                        const std::string& body);
 
+  // Calls fn while no run goes on, on a large stack (as runs are); rethrows what fn throws.
+  void Exclusive(const std::function<void()>& fn);
+
  private:
   Driver driver_;
   std::mutex run_mutex_;  // one run at a time, service-wide

@@ -11,6 +11,8 @@
 #include "server/envelope.h"
 #include "server/generation.h"
 #include "server/help.h"
+#include "server/model.h"
+#include "server/web_assets.h"
 
 namespace vantor::server {
 namespace {
@@ -47,6 +49,42 @@ httplib::Server::HandlerResponse AllowCors(const httplib::Request& req, httplib:
   return httplib::Server::HandlerResponse::Handled;
 }
 
+std::string ContentType(std::string_view name) {
+  auto ends = [&](std::string_view ext) {
+    return name.size() >= ext.size() && name.substr(name.size() - ext.size()) == ext;
+  };
+  if (ends(".html")) return "text/html; charset=utf-8";
+  if (ends(".css")) return "text/css; charset=utf-8";
+  if (ends(".js")) return "text/javascript; charset=utf-8";
+  return "application/octet-stream";
+}
+
+// Route patterns are regular expressions: a file name's dots match only dots.
+std::string Pattern(std::string_view name) {
+  std::string pattern = "/";
+  for (char c : name) {
+    if (c == '.') pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+// The web page: index.html at "/", every other file under its own name.
+void RegisterPage(httplib::Server& server) {
+  for (const WebAsset& asset : WebAssets()) {
+    const std::string body(asset.bytes);
+    const std::string type = ContentType(asset.name);
+    auto answer = [body, type](const httplib::Request&, httplib::Response& res) {
+      res.status = 200;
+      // A newer binary serves a newer page: the browser asks again instead of keeping an old one.
+      res.set_header("Cache-Control", "no-cache");
+      res.set_content(body, type);
+    };
+    server.Get(Pattern(asset.name), answer);
+    if (asset.name == "index.html") server.Get("/", answer);
+  }
+}
+
 }  // namespace
 
 void Register(httplib::Server& server, GenerationController& generation) {
@@ -71,6 +109,11 @@ void Register(httplib::Server& server, GenerationController& generation) {
                                  Header(req, "X-Drume-Name"), Query(req, "serviceName")));
     });
   }
+  server.Get("/model", [&generation](const httplib::Request& req, httplib::Response& res) {
+    AnswerJSON(res, ModelEnvelope(generation, Header(req, "X-Drumes-Path").value_or(""),
+                                  Header(req, "X-Drume-Name")));
+  });
+  RegisterPage(server);
   // Handlers answer their own failures; anything escaping them still gets an envelope.
   server.set_exception_handler(
       [](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {

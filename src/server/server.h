@@ -1,6 +1,7 @@
 #pragma once
 // The local REST service: the generation routes of the Go service, description file and OpenAPI
-// families, and the help routes, behind a CORS filter.
+// families, the help routes and the model route, behind a CORS filter; and at "/" the web page
+// that drives them.
 #include <cstdint>
 #include <iosfwd>
 #include <string>

@@ -1,9 +1,11 @@
 #pragma once
 // The Go toolchain as a test oracle: gofmt for layout, `go vet` for type-checking generated
-// projects against the stub modules in tests/gostubs (offline, no module cache of the machine's).
+// projects against the support library in golib/, the stub modules in tests/gostubs and the real
+// modules Debian packages (offline, no module cache of the machine's).
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -39,6 +41,41 @@ inline const std::vector<std::pair<std::string, std::string>>& GoDependencies() 
   return deps;
 }
 
+// Real modules Debian packages under their own module paths (scripts/install-deps.sh --oracles
+// installs them), found in /usr/share/gocode/src.
+inline const std::vector<std::pair<std::string, std::string>>& DebianGoModules() {
+  static const std::vector<std::pair<std::string, std::string>> mods = {
+      {"github.com/sirupsen/logrus", "v1.9.0"},
+      {"golang.org/x/sys", "v0.3.0"},
+  };
+  return mods;
+}
+
+inline std::string DebianGoModuleDir(const std::string& path) {
+  return "/usr/share/gocode/src/" + path;
+}
+
+// Modules that logrus's go.mod (of a go version without graph pruning) requires but no package
+// built here imports. Offline, the module graph still needs their go.mod files: each is replaced
+// by an empty module written under `scratch`. Returns (module path, folder) pairs.
+inline std::vector<std::pair<std::string, std::string>> WriteGraphOnlyModules(
+    const std::string& scratch) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const char* path : {"github.com/davecgh/go-spew", "github.com/stretchr/testify"}) {
+    const std::string dir = scratch + "/graph-only/" + path;
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/go.mod") << "module " << path << "\n";
+    out.emplace_back(path, dir);
+  }
+  return out;
+}
+
+// The folder a dependency is replaced by: the support library in golib/, the others' stubs.
+inline std::string GoDependencyDir(const std::string& path) {
+  if (path == "github.com/orvane/drumelib") return std::string(VANTOR_SOURCE_DIR) + "/golib";
+  return std::string(VANTOR_SOURCE_DIR) + "/tests/gostubs/" + path;
+}
+
 // Writes go.mod for `module` into `project_dir` and type-checks every package; "" when clean.
 inline std::string GoVet(const std::string& project_dir, const std::string& module,
                          const std::string& scratch) {
@@ -46,9 +83,17 @@ inline std::string GoVet(const std::string& project_dir, const std::string& modu
   mod << "module " << module << "\n\ngo 1.19\n\nrequire (\n";
   for (const auto& [path, version] : GoDependencies())
     mod << "\t" << path << " " << version << "\n";
+  for (const auto& [path, version] : DebianGoModules())
+    mod << "\t" << path << " " << version << " // indirect\n";
   mod << ")\n\n";
   for (const auto& [path, version] : GoDependencies()) {
-    mod << "replace " << path << " => " << VANTOR_SOURCE_DIR << "/tests/gostubs/" << path << "\n";
+    mod << "replace " << path << " => " << GoDependencyDir(path) << "\n";
+  }
+  for (const auto& [path, version] : DebianGoModules()) {
+    mod << "replace " << path << " => " << DebianGoModuleDir(path) << "\n";
+  }
+  for (const auto& [path, dir] : WriteGraphOnlyModules(scratch)) {
+    mod << "replace " << path << " => " << dir << "\n";
   }
   mod.close();
   return Capture("cd " + project_dir + " && GOPROXY=off GOFLAGS=-mod=mod GOSUMDB=off GOWORK=off " +

@@ -10,7 +10,15 @@ type Context struct {
 	ResponseWriter *Response
 }
 
-func NewContext() *Context { return &Context{} }
+func NewContext() *Context { return &Context{Input: NewInput(), Output: NewOutput()} }
+
+// Reset points the context at a new request and response, as the router does per request.
+func (ctx *Context) Reset(rw http.ResponseWriter, r *http.Request) {
+	ctx.Request = r
+	ctx.ResponseWriter = &Response{ResponseWriter: rw}
+	ctx.Input.Context = ctx
+	ctx.Output.Context = ctx
+}
 
 func (ctx *Context) Redirect(status int, localurl string) {}
 

@@ -5,15 +5,16 @@ type BeegoInput struct {
 	Context     *Context
 	RequestBody []byte
 	RunMethod   string
+	data        map[interface{}]interface{}
 }
 
-func NewInput() *BeegoInput { return &BeegoInput{} }
+func NewInput() *BeegoInput { return &BeegoInput{data: make(map[interface{}]interface{})} }
 
-func (input *BeegoInput) URI() string { return "" }
+func (input *BeegoInput) URI() string { return input.Context.Request.RequestURI }
 
 func (input *BeegoInput) URL() string { return "" }
 
-func (input *BeegoInput) Method() string { return "" }
+func (input *BeegoInput) Method() string { return input.Context.Request.Method }
 
 func (input *BeegoInput) IsAjax() bool { return false }
 
@@ -35,8 +36,13 @@ func (input *BeegoInput) CopyBody(MaxMemory int64) []byte { return nil }
 
 func (input *BeegoInput) Data() map[interface{}]interface{} { return nil }
 
-func (input *BeegoInput) GetData(key interface{}) interface{} { return nil }
+func (input *BeegoInput) GetData(key interface{}) interface{} { return input.data[key] }
 
-func (input *BeegoInput) SetData(key, val interface{}) {}
+func (input *BeegoInput) SetData(key, val interface{}) {
+	if input.data == nil {
+		input.data = make(map[interface{}]interface{})
+	}
+	input.data[key] = val
+}
 
 func (input *BeegoInput) Bind(dest interface{}, key string) error { return nil }

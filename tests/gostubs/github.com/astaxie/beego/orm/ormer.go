@@ -5,6 +5,9 @@ type Ormer interface {
 	Update(md interface{}, cols ...string) (int64, error)
 	Delete(md interface{}, cols ...string) (int64, error)
 	QueryTable(ptrStructOrTableName interface{}) QuerySeter
+	Begin() error
+	Commit() error
+	Rollback() error
 }
 
 type QuerySeter interface {

@@ -3,6 +3,8 @@ package pg
 import (
 	"context"
 	"errors"
+	"fmt"
+	"time"
 
 	"github.com/go-pg/pg/v9/orm"
 )
@@ -16,9 +18,17 @@ type Options struct {
 }
 
 type QueryEvent struct {
-	Query  interface{}
-	Params []interface{}
+	StartTime time.Time
+	Model     interface{}
+	Query     interface{}
+	Params    []interface{}
+	Result    Result
+	Err       error
+	Stash     map[interface{}]interface{}
 }
+
+// FormattedQuery is the statement with its parameters filled in (here: the query's text).
+func (ev *QueryEvent) FormattedQuery() (string, error) { return fmt.Sprint(ev.Query), nil }
 
 type QueryHook interface {
 	BeforeQuery(context.Context, *QueryEvent) (context.Context, error)
@@ -30,6 +40,8 @@ type DB struct{}
 func Connect(opt *Options) *DB { return &DB{} }
 
 func (db *DB) AddQueryHook(hook QueryHook) {}
+
+func (db *DB) Begin() (*Tx, error) { return &Tx{}, nil }
 
 func (db *DB) CreateTable(model interface{}, opt *orm.CreateTableOptions) error { return nil }
 

@@ -7,6 +7,10 @@ import (
 
 type Tx struct{}
 
+func (tx *Tx) Commit() error { return nil }
+
+func (tx *Tx) Rollback() error { return nil }
+
 func (tx *Tx) Model(model ...interface{}) *orm.Query { return &orm.Query{} }
 
 func (tx *Tx) QueryOne(model, query interface{}, params ...interface{}) (orm.Result, error) {

@@ -1,0 +1,46 @@
+// Package hooks holds go-pg query hooks.
+package hooks
+
+import (
+	"context"
+	"fmt"
+	"io"
+	"os"
+	"time"
+
+	"github.com/go-pg/pg/v9"
+)
+
+// SqlGeneratePrintHook prints every statement go-pg runs, with its duration and error, to
+// Writer (standard output when nil), one line each:
+//
+//	[sql] 1.2ms SELECT ... ; error: ...
+type SqlGeneratePrintHook struct {
+	Writer io.Writer
+}
+
+var _ pg.QueryHook = SqlGeneratePrintHook{}
+
+// BeforeQuery lets the query run.
+func (hook SqlGeneratePrintHook) BeforeQuery(c context.Context, q *pg.QueryEvent) (context.Context, error) {
+	return c, nil
+}
+
+// AfterQuery prints the query. A query that cannot be formatted is printed with the
+// formatting error instead; the hook never fails the query.
+func (hook SqlGeneratePrintHook) AfterQuery(c context.Context, q *pg.QueryEvent) error {
+	w := hook.Writer
+	if w == nil {
+		w = os.Stdout
+	}
+	query, err := q.FormattedQuery()
+	if err != nil {
+		query = fmt.Sprintf("<unformattable query: %v>", err)
+	}
+	line := fmt.Sprintf("[sql] %s %s", time.Since(q.StartTime).Round(time.Microsecond), query)
+	if q.Err != nil {
+		line += fmt.Sprintf(" ; error: %v", q.Err)
+	}
+	_, _ = fmt.Fprintln(w, line)
+	return nil
+}

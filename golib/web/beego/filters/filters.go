@@ -1,0 +1,97 @@
+// Package filters holds the beego filters generated services insert for every path: one keeps
+// the request body for the controllers, two log each request and its response.
+package filters
+
+import (
+	"bytes"
+	"io"
+	"net/http"
+	"time"
+
+	"github.com/astaxie/beego"
+	"github.com/astaxie/beego/context"
+	"github.com/orvane/drumelib/log"
+)
+
+// Keys of the request's data store (ctx.Input.GetData).
+const (
+	// RequestBodyKey holds the raw request body as []byte.
+	RequestBodyKey = "requestBody"
+	// RequestStartKey holds the time.Time the request log filter saw the request.
+	RequestStartKey = "requestStartTime"
+)
+
+// MaxLoggedBody is how much of a request body the request log shows.
+const MaxLoggedBody = 2048
+
+// CreateRequestBodyFilter returns a filter that keeps the request body under RequestBodyKey:
+// beego's own copy (copyrequestbody = true) when it made a non-empty one, otherwise, for POST
+// and PUT, the body read in full (an empty slice for an empty body). The request's Body is
+// replaced by a reader over the same bytes, so it can still be read. Other methods, and a
+// body that cannot be read, keep nothing.
+func CreateRequestBodyFilter() beego.FilterFunc {
+	return func(ctx *context.Context) {
+		if len(ctx.Input.RequestBody) > 0 {
+			ctx.Input.SetData(RequestBodyKey, ctx.Input.RequestBody)
+			return
+		}
+		r := ctx.Request
+		if r.Method != http.MethodPost && r.Method != http.MethodPut {
+			return
+		}
+		body := []byte{}
+		if r.Body != nil {
+			var err error
+			body, err = io.ReadAll(r.Body)
+			r.Body.Close()
+			if err != nil {
+				return
+			}
+			if body == nil {
+				body = []byte{}
+			}
+		}
+		r.Body = io.NopCloser(bytes.NewReader(body))
+		ctx.Input.SetData(RequestBodyKey, body)
+	}
+}
+
+// CreateRequestLogFilter returns a filter that logs each request (method, URI and the start of
+// the body kept by the request body filter) at info level and notes its start time.
+func CreateRequestLogFilter(logger log.Logger) beego.FilterFunc {
+	return func(ctx *context.Context) {
+		ctx.Input.SetData(RequestStartKey, time.Now())
+		fields := []interface{}{"method", ctx.Request.Method, "uri", ctx.Request.RequestURI}
+		if body, ok := ctx.Input.GetData(RequestBodyKey).([]byte); ok && len(body) > 0 {
+			if len(body) > MaxLoggedBody {
+				body = append(body[:MaxLoggedBody:MaxLoggedBody], "..."...)
+			}
+			fields = append(fields, "body", string(body))
+		}
+		logger.Info("request", fields...)
+	}
+}
+
+// CreateRequstLogFilter is CreateRequestLogFilter under the name generated services call.
+//
+// Deprecated: use CreateRequestLogFilter.
+func CreateRequstLogFilter(logger log.Logger) beego.FilterFunc {
+	return CreateRequestLogFilter(logger)
+}
+
+// CreateResponseLogFilter returns a filter that logs each response (method, URI, status and,
+// after the request log filter, the time taken) at info level. Insert it at beego.AfterExec
+// with returnOnOutput false, so that it runs after the controller has written the response.
+func CreateResponseLogFilter(logger log.Logger) beego.FilterFunc {
+	return func(ctx *context.Context) {
+		status := http.StatusOK
+		if ctx.ResponseWriter != nil && ctx.ResponseWriter.Status != 0 {
+			status = ctx.ResponseWriter.Status
+		}
+		fields := []interface{}{"method", ctx.Request.Method, "uri", ctx.Request.RequestURI, "status", status}
+		if start, ok := ctx.Input.GetData(RequestStartKey).(time.Time); ok {
+			fields = append(fields, "elapsed", time.Since(start).String())
+		}
+		logger.Info("response", fields...)
+	}
+}

@@ -76,7 +76,18 @@ inline std::string GoDependencyDir(const std::string& path) {
   return std::string(VANTOR_SOURCE_DIR) + "/tests/gostubs/" + path;
 }
 
-// Writes go.mod for `module` into `project_dir` and type-checks every package; "" when clean.
+// The folder the support library is replaced by for a project: the copy it carries in
+// third_party/drumelib when it has one (so it type-checks against what it ships), else golib/.
+inline std::string ProjectDependencyDir(const std::string& project_dir, const std::string& path) {
+  const std::string carried = project_dir + "/third_party/drumelib";
+  if (path == "github.com/orvane/drumelib" && std::filesystem::exists(carried + "/go.mod")) {
+    return carried;
+  }
+  return GoDependencyDir(path);
+}
+
+// Writes go.mod for `module` into `project_dir` (replacing the generated one) and type-checks
+// every package; "" when clean.
 inline std::string GoVet(const std::string& project_dir, const std::string& module,
                          const std::string& scratch) {
   std::ofstream mod(project_dir + "/go.mod");
@@ -87,7 +98,7 @@ inline std::string GoVet(const std::string& project_dir, const std::string& modu
     mod << "\t" << path << " " << version << " // indirect\n";
   mod << ")\n\n";
   for (const auto& [path, version] : GoDependencies()) {
-    mod << "replace " << path << " => " << GoDependencyDir(path) << "\n";
+    mod << "replace " << path << " => " << ProjectDependencyDir(project_dir, path) << "\n";
   }
   for (const auto& [path, version] : DebianGoModules()) {
     mod << "replace " << path << " => " << DebianGoModuleDir(path) << "\n";

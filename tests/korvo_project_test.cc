@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -125,6 +127,26 @@ const std::map<int, std::string> kFiles = {
     {21, "deploy/k8s/dev/install.sh"},
 };
 
+const char kLibraryFolder[] = "third_party/drumelib";
+
+// The files a project carries of the support library, relative to golib/: its Go sources except
+// tests, and its go.mod and read-me.
+std::vector<std::string> LibraryFiles() {
+  const fs::path golib = fs::path(VANTOR_SOURCE_DIR) / "golib";
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(golib)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    const bool source = entry.path().extension() == ".go" &&
+                        !(name.size() > 8 && name.substr(name.size() - 8) == "_test.go");
+    if (source || name == "go.mod" || name == "README.md") {
+      files.push_back(entry.path().lexically_relative(golib).generic_string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 TEST_F(GoProjectTest, WritesTheFilesItsOptionsSelectOnceOnly) {
   ScopedEnv env;
   struct Case {
@@ -148,8 +170,13 @@ TEST_F(GoProjectTest, WritesTheFilesItsOptionsSelectOnceOnly) {
     fs::remove_all(Out("shop"));
     std::set<std::string> want;
     std::vector<std::string> notices;
-    for (int n : c.files) {
-      const std::string abs = Out("shop") + "/" + kFiles.at(n);
+    // Every option combination writes the module files and the library the project carries.
+    std::vector<std::string> rel = {"go.mod", "go.sum"};
+    for (int n : c.files) rel.push_back(kFiles.at(n));
+    for (const std::string& f : LibraryFiles())
+      rel.push_back(std::string(kLibraryFolder) + "/" + f);
+    for (const std::string& r : rel) {
+      const std::string abs = Out("shop") + "/" + r;
       want.insert(abs);
       if (abs.substr(abs.size() - 3) != ".go") {
         notices.push_back("没有可用于此文件:" + abs + "的代码格式化工具");
@@ -203,6 +230,7 @@ TEST_F(GoProjectTest, FixedTexts) {
       "WORKDIR $APP_DIR/",
       "COPY ./pkg pkg",
       "COPY ./conf conf",
+      "COPY ./third_party third_party",
       "COPY ./go.mod go.mod",
       "COPY ./go.sum go.sum",
       "COPY ./main.go main.go",
@@ -217,10 +245,19 @@ TEST_F(GoProjectTest, FixedTexts) {
   without_contact.insert(without_contact.end(), docker_tail.begin(), docker_tail.end());
   EXPECT_THAT(Lines(Read("shop", "Dockerfile")), ElementsAreArray(without_contact));
   std::vector<std::string> with_contact = Lines(Read("acme", "Dockerfile"));
-  ASSERT_EQ(with_contact.size(), 17u);
+  ASSERT_EQ(with_contact.size(), 18u);
   EXPECT_EQ(with_contact[1], "MAINTAINER 王小明 <xiaoming.wang@example.com>");
   EXPECT_EQ(with_contact[2], "ENV APP_DIR $GOPATH/src/acme");
-  EXPECT_EQ(with_contact[16], "ENTRYPOINT [\"./acme\"]");
+  EXPECT_EQ(with_contact[17], "ENTRYPOINT [\"./acme\"]");
+
+  // A support library of the user's own is not in the project, so there is nothing to copy.
+  env.Set("VANTOR_GO_SUPPORT_LIBRARY", "example.org/support");
+  fs::remove_all(Out("shop"));
+  ASSERT_EQ(Gen("shop", {"--wf", "beego"}).status, 0);
+  std::vector<std::string> own_library = without_contact;
+  own_library.erase(
+      std::find(own_library.begin(), own_library.end(), "COPY ./third_party third_party"));
+  EXPECT_THAT(Lines(Read("shop", "Dockerfile")), ElementsAreArray(own_library));
 }
 
 TEST_F(GoProjectTest, ProjectValuesReachTheGoFiles) {
@@ -351,6 +388,171 @@ TEST_F(GoProjectTest, GeneratedGoTypeChecksForEveryOptionCombination) {
       }
     }
   }
+}
+
+// go.mod as the Go toolchain reads it; discarded when it does not parse.
+nlohmann::json ReadGoMod(const std::string& project_dir) {
+  return nlohmann::json::parse(
+      Capture("cd " + project_dir + " && GOWORK=off GOFLAGS= go mod edit -json go.mod"), nullptr,
+      false);
+}
+
+// The import paths of every Go file under `dir`, read from gofmt's layout of import declarations;
+// an import commented out as a hint ("//_ path") is not one.
+std::set<std::string> GoImports(const std::string& dir) {
+  std::set<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".go") continue;
+    bool block = false;
+    for (const std::string& line : Lines(Slurp(entry.path().string()))) {
+      if (block) {
+        if (line == ")") {
+          block = false;
+          continue;
+        }
+      } else if (line == "import (") {
+        block = true;
+        continue;
+      } else if (line.rfind("import ", 0) != 0) {
+        continue;
+      }
+      const size_t open = line.find('"');
+      if (open == std::string::npos || line.substr(0, open).find("//") != std::string::npos) {
+        continue;
+      }
+      paths.insert(line.substr(open + 1, line.find('"', open + 1) - open - 1));
+    }
+  }
+  return paths;
+}
+
+// Whether `path` is the module `module` or one of its packages.
+bool InModule(const std::string& path, const std::string& module) {
+  return path == module || path.rfind(module + "/", 0) == 0;
+}
+
+TEST(GoModuleTest, GoModRequiresEveryModuleTheGeneratedCodeImports) {
+  if (!HaveGo()) GTEST_SKIP() << "the Go toolchain is not installed (install-deps.sh --oracles)";
+  ScopedEnv env;
+  TempDir code, scratch;
+  if (!getenv("GOCACHE") && !getenv("HOME")) env.Set("GOCACHE", scratch.path() + "/gocache");
+  const std::string drumes = std::string(VANTOR_SOURCE_DIR) + "/tests/fixtures/service/";
+  // Each persistence framework's project with everything the other generators add to it.
+  for (const char* pf : {"pg", "beego"}) {
+    SCOPED_TRACE(pf);
+    const std::string out = code.path() + "/" + pf + "/";
+    const std::pair<const char*, std::vector<std::string>> runs[] = {
+        {"go-project", {"--wf", "beego", "--pf", pf, "--mf", "sarama"}},
+        {"domain", {"--mn", "address", "--mt", "valueObject"}},
+        {"domain", {"--mn", "user", "--pf", pf}},
+        {"service", {"--sn", "user", "--pn", "users"}},
+        {"http", {"--sfn", "users", "--rn", "user"}},
+    };
+    for (const auto& [command, flags] : runs) {
+      std::vector<std::string> args = {"gen", command, "-e", drumes, "-c", out, "-n", "shop"};
+      args.insert(args.end(), flags.begin(), flags.end());
+      Result r = RunVantor(args);
+      ASSERT_EQ(r.status, 0) << command << ": " << r.err;
+    }
+    const std::string project = out + "shop";
+    const nlohmann::json mod = ReadGoMod(project);
+    ASSERT_FALSE(mod.is_discarded()) << Slurp(project + "/go.mod");
+    EXPECT_EQ(mod["Module"]["Path"], "example/shop");
+    EXPECT_EQ(mod["Go"], "1.19");
+    std::vector<std::string> required;
+    for (const auto& r : mod["Require"]) required.push_back(r["Path"].get<std::string>());
+
+    std::set<std::string> external;
+    for (const std::string& path : GoImports(project)) {
+      if (InModule(path, "example/shop")) continue;
+      // The standard library's first path element has no dot.
+      if (path.substr(0, path.find('/')).find('.') == std::string::npos) continue;
+      external.insert(path);
+      EXPECT_TRUE(std::any_of(required.begin(), required.end(),
+                              [&](const std::string& m) { return InModule(path, m); }))
+          << path << " is imported but no require covers it";
+    }
+    // The projects import each kind of dependency, so the check above covered them.
+    for (const char* module : {"github.com/astaxie/beego", "github.com/IBM/sarama",
+                               "github.com/onsi/ginkgo", "github.com/orvane/drumelib"}) {
+      EXPECT_TRUE(std::any_of(external.begin(), external.end(), [&](const std::string& p) {
+        return InModule(p, module);
+      })) << module;
+    }
+  }
+}
+
+TEST_F(GoProjectTest, CarriesTheSupportLibraryByteForByte) {
+  ScopedEnv env;
+  ASSERT_EQ(Gen("shop", {"--dw", "docker"}).status, 0);
+  const std::string carried = Out("shop") + "/" + kLibraryFolder;
+  std::vector<std::string> written;
+  for (const auto& entry : fs::recursive_directory_iterator(carried)) {
+    if (entry.is_regular_file()) {
+      written.push_back(fs::path(entry.path()).lexically_relative(carried).generic_string());
+    }
+  }
+  std::sort(written.begin(), written.end());
+  ASSERT_THAT(written, ElementsAreArray(LibraryFiles()));
+  for (const std::string& f : written) {
+    EXPECT_EQ(Slurp(carried + "/" + f), Slurp(std::string(VANTOR_SOURCE_DIR) + "/golib/" + f)) << f;
+  }
+  EXPECT_EQ(Read("shop", "go.sum"), "");
+
+  if (!HaveGo()) GTEST_SKIP() << "the Go toolchain is not installed (install-deps.sh --oracles)";
+  const nlohmann::json mod = ReadGoMod(Out("shop"));
+  ASSERT_FALSE(mod.is_discarded()) << Read("shop", "go.mod");
+  ASSERT_EQ(mod["Replace"].size(), 1u);
+  EXPECT_EQ(mod["Replace"][0]["Old"]["Path"], "github.com/orvane/drumelib");
+  EXPECT_EQ(mod["Replace"][0]["New"]["Path"], std::string("./") + kLibraryFolder);
+  EXPECT_THAT(mod["Require"].dump(), HasSubstr("\"github.com/orvane/drumelib\""));
+}
+
+TEST_F(GoProjectTest, ASupportLibraryOfAnotherPathIsTheUsersToBring) {
+  ScopedEnv env;
+  env.Set("VANTOR_GO_SUPPORT_LIBRARY", "example.org/support/");
+  ASSERT_EQ(Gen("acme", {"--wf", "beego", "--pf", "pg"}).status, 0);
+  EXPECT_FALSE(fs::exists(Out("acme") + "/third_party"));
+  EXPECT_THAT(Read("acme", "pkg/log/logger.go"), HasSubstr("\"example.org/support/log\""));
+  // The placeholder version is explained right above its line.
+  const std::vector<std::string> lines = Lines(Read("acme", "go.mod"));
+  const auto at = std::find(lines.begin(), lines.end(), "\texample.org/support v0.0.0");
+  ASSERT_NE(at, lines.end()) << Read("acme", "go.mod");
+  ASSERT_NE(at, lines.begin());
+  EXPECT_THAT(*(at - 1), MatchesRegex("\t// .*"));
+
+  if (!HaveGo()) GTEST_SKIP() << "the Go toolchain is not installed (install-deps.sh --oracles)";
+  const nlohmann::json mod = ReadGoMod(Out("acme"));
+  ASSERT_FALSE(mod.is_discarded()) << Read("acme", "go.mod");
+  EXPECT_EQ(mod["Module"]["Path"], "github.com/acme/acme");
+  EXPECT_TRUE(mod["Replace"].is_null() || mod["Replace"].empty()) << mod.dump();
+  std::map<std::string, std::string> required;
+  for (const auto& r : mod["Require"]) required[r["Path"]] = r["Version"];
+  EXPECT_EQ(required["example.org/support"], "v0.0.0");
+  EXPECT_EQ(required.count("github.com/orvane/drumelib"), 0u);
+}
+
+TEST_F(GoProjectTest, ExistingModuleAndLibraryFilesAreLeftAlone) {
+  ScopedEnv env;
+  const std::map<std::string, std::string> mine = {
+      {"go.mod", "module example/mine\n"},
+      {"go.sum", "example.org/x v1.0.0 h1:abc=\n"},
+      {std::string(kLibraryFolder) + "/go.mod", "module github.com/orvane/drumelib\n"},
+      {std::string(kLibraryFolder) + "/log/log.go", "package log // patched\n"},
+  };
+  for (const auto& [rel, text] : mine) {
+    fs::create_directories(fs::path(Out("shop") + "/" + rel).parent_path());
+    std::ofstream(Out("shop") + "/" + rel) << text;
+  }
+  Result r = Gen("shop", {});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const auto& [rel, text] : mine) {
+    EXPECT_EQ(Read("shop", rel), text) << rel;
+    EXPECT_THAT(r.out, Not(HasSubstr(Out("shop") + "/" + rel + "\n"))) << rel;
+  }
+  // The library's other files still arrive.
+  EXPECT_EQ(Read("shop", std::string(kLibraryFolder) + "/log/logrus/logrus.go"),
+            Slurp(std::string(VANTOR_SOURCE_DIR) + "/golib/log/logrus/logrus.go"));
 }
 
 TEST(GoCommandsTest, HelpListsTheFlagsAndTexts) {

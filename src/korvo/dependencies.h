@@ -15,5 +15,20 @@ inline constexpr char kMysqlDriverModule[] = "github.com/go-sql-driver/mysql";
 inline constexpr char kHttpexpectModule[] = "github.com/gavv/httpexpect/v2";
 inline constexpr char kGinkgoModule[] = "github.com/onsi/ginkgo";
 inline constexpr char kGomegaModule[] = "github.com/onsi/gomega";
+// The support library's logger.
+inline constexpr char kLogrusModule[] = "github.com/sirupsen/logrus";
+
+struct ModuleVersion {
+  const char* path;
+  const char* version;
+};
+
+// The version of each module above a generated go.mod requires: the one whose API the generated
+// calls were written against.
+inline constexpr ModuleVersion kModuleVersions[] = {
+    {kBeegoModule, "v1.12.3"},      {kGoPgModule, "v9.2.1"},        {kSaramaModule, "v1.43.0"},
+    {kMysqlDriverModule, "v1.7.1"}, {kHttpexpectModule, "v2.16.0"}, {kGinkgoModule, "v1.16.5"},
+    {kGomegaModule, "v1.27.10"},    {kLogrusModule, "v1.9.0"},
+};
 
 }  // namespace vantor::korvo

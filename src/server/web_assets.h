@@ -1,6 +1,6 @@
 #pragma once
 // The files of the web page (the folder web/ of the source tree), built into the binary by
-// scripts/embed-web.cmake, so that the page is served with no file read at run time.
+// scripts/embed-files.cmake, so that the page is served with no file read at run time.
 #include <string_view>
 #include <vector>
 

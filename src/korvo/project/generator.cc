@@ -9,6 +9,7 @@
 #include "korvo/project/beego/transaction.h"
 #include "korvo/project/common/constant.h"
 #include "korvo/project/common/factory.h"
+#include "korvo/project/common/go_module.h"
 #include "korvo/project/common/logger.h"
 #include "korvo/project/common/main_file.h"
 #include "korvo/project/common/message_factory.h"
@@ -47,6 +48,11 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     files.push_back(common::GitIgnoreFile());
     files.push_back(common::MainFile());
     files.push_back(deploy::DockerFile(project, settings_));
+    files.push_back(common::GoModFile(project, settings_));
+    files.push_back(common::GoSumFile());
+    if (common::CarriesSupportLibrary(settings_)) {
+      for (codegen::File& f : common::SupportLibraryFiles()) files.push_back(std::move(f));
+    }
     files.push_back(common::ConstantFile(project));
     files.push_back(common::LoggerFile(project, settings_));
     if (webFramework_ == "beego") {

@@ -1,6 +1,7 @@
 #include "korvo/project/deploy/docker.h"
 
 #include "korvo/files.h"
+#include "korvo/project/common/go_module.h"
 
 namespace vantor::korvo::project::deploy {
 namespace {
@@ -12,7 +13,8 @@ RUN mkdir -p $APP_DIR
 WORKDIR $APP_DIR/
 COPY ./pkg pkg
 COPY ./conf conf
-COPY ./go.mod go.mod
+{{if .thirdParty}}COPY ./third_party third_party
+{{end}}COPY ./go.mod go.mod
 COPY ./go.sum go.sum
 COPY ./main.go main.go
 RUN ["ln","-sf","/usr/share/zoneinfo/Asia/Shanghai","/etc/localtime"]
@@ -42,6 +44,8 @@ codegen::File DockerFile(const dsl::expr::ProjectExpr& project, const Settings& 
   data.entries["name"] = project.Name;
   data.entries["maintainer"] = Maintainer(project.Contact);
   data.entries["goProxy"] = settings.go_proxy;
+  // The carried support library is part of the build's source.
+  data.entries["thirdParty"] = common::CarriesSupportLibrary(settings);
   return TextFile("Dockerfile",
                   {Section("docker-file-content", kDockerFileContent, std::move(data))});
 }

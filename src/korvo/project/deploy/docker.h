@@ -1,5 +1,6 @@
 #pragma once
-// Dockerfile: builds the service inside the golang image.
+// Dockerfile: builds the service inside the golang image, with the support library the project
+// carries.
 #include "codegen/file.h"
 #include "dsl/expr/root.h"
 #include "korvo/settings.h"

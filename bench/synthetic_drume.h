@@ -15,6 +15,9 @@ struct DrumeSize {
   int services = 200;
   int methods_per_service = 10;
   bool http_api = false;  // one HTTP API file per service, exposing every method
+  // Schemas nest within groups of this many (see kSchemaGroup); 0 means kSchemaGroup. A group as
+  // large as the folder makes one chain through every schema.
+  int nest_group = 0;
 };
 
 inline std::string SchemaName(int i) { return "schema" + std::to_string(i); }
@@ -54,12 +57,13 @@ inline std::string MakeSyntheticDrume(const std::filesystem::path& dir, const Dr
         "    - name: title\n      description: a title\n" + "    - ref: email\n" +
         "    - ref: attr" + std::to_string(i % 50) + "\n" +
         "    - name: tags\n      type:\n        array: string\n";
-    const int in_group = i % kSchemaGroup;
+    const int group = size.nest_group > 0 ? size.nest_group : kSchemaGroup;
+    const int in_group = i % group;
     if (in_group > 0) {
       s += "    - name: parent\n      type:\n        schema: " + SchemaName(i - 1) + "\n" +
            "    - name: children\n      type:\n        array: " + SchemaName(i - in_group) + "\n";
     }
-    if (in_group == kSchemaGroup - 1) s += "  combines:\n    - name: " + SchemaName(i - 1) + "\n";
+    if (in_group == group - 1 && i > 0) s += "  combines:\n    - name: " + SchemaName(i - 1) + "\n";
     WriteFile(dir / "schemas" / (SchemaName(i) + ".yaml"), s);
   }
   for (int v = 0; v < size.services; ++v) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iostream>
 #include <set>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "dsl/engine/error.h"
 #include "dsl/expr/quote.h"
@@ -91,14 +93,43 @@ void ValidationExpr::Merge(const ValidationExpr& other) {
 }
 
 void ValidationExpr::AddRequired(const std::vector<std::string>& names) {
+  if (Required.size() * names.size() <= 256) {
+    for (const auto& n : names) {
+      if (!Contains(Required, n)) Required.push_back(n);
+    }
+    return;
+  }
+  // Many names: a set of those present, viewing strings that stay in place (no reallocation).
+  Required.reserve(Required.size() + names.size());
+  std::unordered_set<std::string_view> present(Required.begin(), Required.end());
   for (const auto& n : names) {
-    if (!Contains(Required, n)) Required.push_back(n);
+    if (present.insert(n).second) Required.push_back(n);
   }
 }
 
 void ValidationExpr::RemoveRequired(const std::string& name) {
   auto it = std::find(Required.begin(), Required.end(), name);
   if (it != Required.end()) Required.erase(it);
+}
+
+void ValidationExpr::RemoveRequired(const std::vector<std::string>& names) {
+  if (names.size() <= 1) {
+    if (!names.empty()) RemoveRequired(names[0]);
+    return;
+  }
+  std::unordered_map<std::string_view, size_t> remaining;  // entries still to remove, by name
+  for (const std::string& n : names) ++remaining[n];
+  std::vector<std::string> kept;
+  kept.reserve(Required.size());
+  for (std::string& r : Required) {
+    auto it = remaining.find(r);
+    if (it != remaining.end() && it->second > 0) {
+      --it->second;
+    } else {
+      kept.push_back(std::move(r));
+    }
+  }
+  Required = std::move(kept);
 }
 
 bool ValidationExpr::HasRequiredOnly() const {
@@ -129,15 +160,29 @@ void AttributeExpr::Finalize() {
   if (auto user = dynamic_cast<CustomType*>(Type)) user->Finalize();
 }
 
-std::vector<std::string> AttributeExpr::AllRequired() const {
-  if (auto user = dynamic_cast<const CustomType*>(Type)) {
-    return user->Attribute() ? user->Attribute()->AllRequired() : std::vector<std::string>{};
+namespace {
+
+// The validation whose required names an attribute answers with: through user types, that of the
+// innermost attribute; null when there is none.
+const ValidationExpr* RequiredSource(const AttributeExpr* a) {
+  while (a != nullptr) {
+    auto user = dynamic_cast<const CustomType*>(a->Type);
+    if (user == nullptr) return a->Validation ? &*a->Validation : nullptr;
+    a = user->Attribute();
   }
-  return Validation ? Validation->Required : std::vector<std::string>{};
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> AttributeExpr::AllRequired() const {
+  const ValidationExpr* v = RequiredSource(this);
+  return v ? v->Required : std::vector<std::string>{};
 }
 
 bool AttributeExpr::IsRequired(const std::string& name) const {
-  return Contains(AllRequired(), name);
+  const ValidationExpr* v = RequiredSource(this);
+  return v != nullptr && Contains(v->Required, name);
 }
 
 bool AttributeExpr::IsRequiredNoDefault(const std::string& name) const {

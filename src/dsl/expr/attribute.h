@@ -31,6 +31,8 @@ struct ValidationExpr {
   // Appends each name not yet present, in order.
   void AddRequired(const std::vector<std::string>& names);
   void RemoveRequired(const std::string& name);
+  // RemoveRequired of each name in turn, in one pass.
+  void RemoveRequired(const std::vector<std::string>& names);
   // No rule other than the required names is set.
   bool HasRequiredOnly() const;
   ValidationExpr Dup() const { return *this; }

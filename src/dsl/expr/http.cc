@@ -1,6 +1,7 @@
 #include "dsl/expr/http.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "dsl/engine/error.h"
 #include "dsl/expr/http_body.h"
@@ -20,15 +21,11 @@ T* FirstNamed(const std::vector<T*>& list, const std::string& name, Name name_of
   return nullptr;
 }
 
-bool Contains(const std::vector<std::string>& list, const std::string& s) {
-  return std::find(list.begin(), list.end(), s) != list.end();
-}
-
-// The mapped attribute of a single member of type string.
-MappedAttributeExpr* StringParam(Arena& arena, const std::string& name) {
-  auto* object = arena.New<Object>();
-  object->Set(name, arena.New<AttributeExpr>(String()));
-  return NewMappedAttributeExpr(arena, arena.New<AttributeExpr>(object));
+// Adds a parameter of type string: what merging a mapped attribute of that one member gives (a
+// copy of a new string attribute set under the name; re-mapping changes nothing, as a wildcard
+// name holds no ":"), without copying and re-mapping every parameter once per wildcard.
+void AddStringParam(Arena& arena, MappedAttributeExpr* params, const std::string& name) {
+  params->Members()->Set(name, arena.New<AttributeExpr>(String()));
 }
 
 }  // namespace
@@ -160,14 +157,14 @@ MappedAttributeExpr* HTTPEndpointExpr::QueryParams() const {
   auto* object = arena.New<Object>();
   auto* attribute = arena.New<AttributeExpr>(object);
   if (Params != nullptr) {
-    std::vector<std::string> wildcards;
+    std::unordered_set<std::string> wildcards;
     for (const RouteExpr* r : Routes) {
-      for (const std::string& name : r->Params()) wildcards.push_back(name);
+      for (std::string& name : r->Params()) wildcards.insert(std::move(name));
     }
     ValidationExpr validation;
     AttributeExpr* params = Params->Attribute();
     for (const auto& m : *AsObject(params->Type)) {
-      if (Contains(wildcards, m.Name)) continue;
+      if (wildcards.count(m.Name)) continue;
       object->Set(m.Name, m.Attribute);
       std::string key = m.Name.substr(0, m.Name.find(':'));
       if (Params->Inner()->IsRequired(key)) validation.AddRequired({key});
@@ -212,7 +209,7 @@ void HTTPEndpointExpr::Prepare() {
 
   for (const RouteExpr* r : Routes) {
     for (const std::string& name : r->Params()) {
-      if (Params->Inner()->Find(name) == nullptr) Params->Merge(StringParam(arena, name));
+      if (Params->Inner()->Find(name) == nullptr) AddStringParam(arena, Params, name);
     }
   }
 
@@ -278,9 +275,10 @@ std::vector<std::string> RouteExpr::FullPaths() const {
 
 std::vector<std::string> RouteExpr::Params() const {
   std::vector<std::string> names;
+  std::unordered_set<std::string> seen;
   for (const std::string& p : FullPaths()) {
     for (std::string& name : ExtractHTTPWildcards(p)) {
-      if (!Contains(names, name)) names.push_back(std::move(name));
+      if (seen.insert(name).second) names.push_back(std::move(name));
     }
   }
   return names;

@@ -1,10 +1,13 @@
 #include "dsl/expr/http_body.h"
 
 #include <set>
+#include <unordered_set>
+#include <vector>
 
 #include "dsl/expr/dup.h"
 #include "dsl/expr/http.h"
 #include "dsl/expr/http_response.h"
+#include "dsl/expr/root.h"
 #include "dsl/expr/schema.h"
 
 namespace vantor::dsl::expr {
@@ -66,14 +69,107 @@ void AppendSuffixAt(DataType* type, const std::string& suffix, std::set<std::str
 
 AttributeExpr* EmptyBody(Arena& arena) { return arena.New<AttributeExpr>(Empty()); }
 
+// The suffixes derived bodies give the schemas they copy.
+constexpr const char* kSuffixes[] = {"RequestBody", "ResponseBody", "Response"};
+
+// Whether t is a schema of the description folder: the one its name finds.
+bool IsDeclared(const RootExpr& root, const DataType* t) {
+  auto schema = dynamic_cast<const SchemaExpr*>(t);
+  return schema != nullptr && root.Schema(schema->SchemaName) == schema;
+}
+
+// Whether every user type that attribute names on its own (through objects, arrays and maps, not
+// through user types) is the empty schema or a declared schema, and no attribute on the way is
+// one of `produced` (a copy would keep it as it is).
+bool NamesDeclaredOnly(const RootExpr& root, const AttributeExpr* attribute,
+                       const std::set<const AttributeExpr*>* produced) {
+  std::vector<const AttributeExpr*> pending = {attribute};
+  while (!pending.empty()) {
+    const AttributeExpr* a = pending.back();
+    pending.pop_back();
+    if (a == nullptr) continue;
+    if (produced != nullptr && produced->count(a)) return false;
+    const DataType* t = a->Type;
+    if (t == nullptr || t == Empty() || dynamic_cast<const Primitive*>(t)) continue;
+    if (auto object = dynamic_cast<const Object*>(t)) {
+      for (const auto& m : *object) pending.push_back(m.Attribute);
+    } else if (auto array = dynamic_cast<const Array*>(t)) {
+      pending.push_back(array->ElemType);
+    } else if (auto map = dynamic_cast<const Map*>(t)) {
+      pending.push_back(map->KeyType);
+      pending.push_back(map->ElemType);
+    } else if (!IsDeclared(root, t)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Shared copies give what separate ones give when the declared schemas refer only to declared
+// schemas (one copy per name then stands for one schema) and no declared name is another's with a
+// suffix: a separate copy of "user" named "userResponse" would leave the copy of a declared
+// "userResponse" under its own name, or not, by the order a body reaches the two.
+bool SharingAllowed(RootExpr& root) {
+  SharedBodyCopies& copies = root.body_copies();
+  if (!copies.usable) {
+    std::unordered_set<std::string> names;
+    for (const CustomType* s : root.Schemas) names.insert(s->Name());
+    bool allowed = true;
+    for (const CustomType* s : root.Schemas) {
+      for (const char* suffix : kSuffixes) allowed = allowed && !names.count(s->Name() + suffix);
+      allowed = allowed && dynamic_cast<const SchemaExpr*>(s) != nullptr &&
+                NamesDeclaredOnly(root, s->Attribute(), nullptr);
+      if (!allowed) break;
+    }
+    copies.usable = allowed;
+  }
+  return *copies.usable;
+}
+
+// The run's shared copies with suffix, when a copy of source may use them; else null. The source
+// must not be of a user type itself: its copy is renamed as the body, not shared.
+SharedBodyCopies::Suffixed* SharedFor(RootExpr& root, const std::string& suffix,
+                                      const AttributeExpr* source) {
+  if (source == nullptr || dynamic_cast<const CustomType*>(source->Type) != nullptr ||
+      !SharingAllowed(root)) {
+    return nullptr;
+  }
+  auto& slot = root.body_copies().by_suffix[suffix];
+  if (slot == nullptr) slot = std::make_unique<SharedBodyCopies::Suffixed>(root.arena());
+  return NamesDeclaredOnly(root, source, &slot->ctx.ats) ? slot.get() : nullptr;
+}
+
+// A copy of attribute named for a body: its user type is named `name`, the user types inside it
+// get the suffix (DupAtt, then RenameType).
+AttributeExpr* RenamedCopy(RootExpr& root, AttributeExpr* attribute, const std::string& name,
+                           const std::string& suffix) {
+  if (SharedBodyCopies::Suffixed* shared = SharedFor(root, suffix, attribute)) {
+    AttributeExpr* copy = DupAttribute(shared->ctx, attribute);
+    // Not a user type (SharedFor): RenameType would suffix an array, object or map.
+    if (dynamic_cast<Array*>(copy->Type) || dynamic_cast<Object*>(copy->Type) ||
+        dynamic_cast<Map*>(copy->Type)) {
+      AppendSuffixAt(copy->Type, suffix, shared->named);
+    }
+    return copy;
+  }
+  AttributeExpr* copy = DupAtt(root.arena(), attribute);
+  RenameType(copy, name, suffix);
+  return copy;
+}
+
 // A new attribute of a new schema named name that wraps the mapped attribute's members; the user
 // types nested in it are suffixed.
-AttributeExpr* WrapInSchema(Arena& arena, const MappedAttributeExpr* mapped,
+AttributeExpr* WrapInSchema(RootExpr& root, const MappedAttributeExpr* mapped,
                             const std::string& name, const std::string& suffix) {
-  AttributeExpr* wrapped = mapped->Attribute();
-  auto* schema = arena.New<SchemaExpr>(name, wrapped);
-  AppendSuffix(wrapped->Type, suffix);
-  auto* body = arena.New<AttributeExpr>(schema);
+  SharedBodyCopies::Suffixed* shared = SharedFor(root, suffix, mapped->Inner());
+  AttributeExpr* wrapped = shared ? mapped->Attribute(shared->ctx) : mapped->Attribute();
+  auto* schema = root.arena().New<SchemaExpr>(name, wrapped);
+  if (shared != nullptr) {
+    AppendSuffixAt(wrapped->Type, suffix, shared->named);
+  } else {
+    AppendSuffix(wrapped->Type, suffix);
+  }
+  auto* body = root.arena().New<AttributeExpr>(schema);
   body->Validation = wrapped->Validation;
   return body;
 }
@@ -89,6 +185,7 @@ void InitAttr(MappedAttributeExpr* mapped, AttributeExpr* attribute) {
   Object* members = mapped->Members();
   if (members == nullptr) return;
   Object* source_object = AsObject(attribute->Type);
+  std::vector<std::string> required_names;  // added at once: one by one scans the list each time
   for (const auto& m : *members) {
     AttributeExpr* source = attribute;
     bool required = true;
@@ -105,22 +202,22 @@ void InitAttr(MappedAttributeExpr* mapped, AttributeExpr* attribute) {
       if (member->ZeroValue.IsNull()) member->ZeroValue = source->ZeroValue;
       if (!member->Meta) member->Meta = source->Meta;
     }
-    if (required) {
-      AttributeExpr* inner = mapped->Inner();
-      if (!inner->Validation) inner->Validation.emplace();
-      inner->Validation->AddRequired({m.Name});
-    }
+    if (required) required_names.push_back(m.Name);
+  }
+  if (!required_names.empty()) {
+    AttributeExpr* inner = mapped->Inner();
+    if (!inner->Validation) inner->Validation.emplace();
+    inner->Validation->AddRequired(required_names);
   }
 }
 
 AttributeExpr* HTTPRequestBody(HTTPEndpointExpr* endpoint) {
-  Arena& arena = endpoint->Root()->arena();
+  RootExpr& root = *endpoint->Root();
+  Arena& arena = root.arena();
   const std::string name = Concat({endpoint->Name(), "Request", "Body"});
   if (AttributeExpr* body = endpoint->Body) {
     if (body->Type == Empty()) return body;
-    AttributeExpr* copy = DupAtt(arena, body);
-    RenameType(copy, name, "RequestBody");
-    return copy;
+    return RenamedCopy(root, body, name, "RequestBody");
   }
 
   AttributeExpr* payload = endpoint->Method ? endpoint->Method->Payload : nullptr;
@@ -143,12 +240,10 @@ AttributeExpr* HTTPRequestBody(HTTPEndpointExpr* endpoint) {
     if (!user.empty()) RemoveAttribute(mapped, user);
     if (!password.empty()) RemoveAttribute(mapped, password);
     if (mapped->IsEmpty()) return EmptyBody(arena);
-    return WrapInSchema(arena, mapped, name, "RequestBody");
+    return WrapInSchema(root, mapped, name, "RequestBody");
   }
   if (IsEmptyMapped(endpoint->Headers) && IsEmptyMapped(endpoint->Params)) {
-    AttributeExpr* copy = DupAtt(arena, payload);
-    RenameType(copy, name, "RequestBody");
-    return copy;
+    return RenamedCopy(root, payload, name, "RequestBody");
   }
   return EmptyBody(arena);
 }
@@ -157,40 +252,35 @@ AttributeExpr* HTTPResponseBody(HTTPEndpointExpr* endpoint, HTTPResponseExpr* re
   std::string name = endpoint->Name();
   if (endpoint->Responses.size() > 1) name += StatusText(response->StatusCode);
   AttributeExpr* result = endpoint->Method ? endpoint->Method->Result : nullptr;
-  return BuildHTTPResponseBody(endpoint->Root()->arena(), name, result, response);
+  return BuildHTTPResponseBody(*endpoint->Root(), name, result, response);
 }
 
 AttributeExpr* HTTPErrorResponseBody(HTTPEndpointExpr* endpoint, HTTPErrorExpr* error) {
   std::string name = endpoint->Name() + "_" + error->Name;
   AttributeExpr* attribute = error->Error ? error->Error->Attribute() : nullptr;
-  return BuildHTTPResponseBody(endpoint->Root()->arena(), name, attribute, error->Response);
+  return BuildHTTPResponseBody(*endpoint->Root(), name, attribute, error->Response);
 }
 
-AttributeExpr* BuildHTTPResponseBody(Arena& arena, const std::string& name,
+AttributeExpr* BuildHTTPResponseBody(RootExpr& root, const std::string& name,
                                      AttributeExpr* attribute, HTTPResponseExpr* response) {
+  Arena& arena = root.arena();
   const std::string body_name = Concat({name, "Response", "Body"});
   if (attribute == nullptr || attribute->Type == Empty()) return EmptyBody(arena);
   if (AttributeExpr* body = response->Body) {
     Object* members = AsObject(body->Type);
     if (members == nullptr) return body;
     if (members->empty()) return EmptyBody(arena);
-    AttributeExpr* copy = DupAtt(arena, body);
-    RenameType(copy, body_name, "ResponseBody");
-    return copy;
+    return RenamedCopy(root, body, body_name, "ResponseBody");
   }
   if (IsObject(attribute->Type)) {
     MappedAttributeExpr* mapped = NewSharedMappedAttributeExpr(arena, attribute);
     RemoveAttributes(mapped, response->Headers);
     if (mapped->IsEmpty()) return EmptyBody(arena);
-    AttributeExpr* body = WrapInSchema(arena, mapped, body_name, "ResponseBody");
+    AttributeExpr* body = WrapInSchema(root, mapped, body_name, "ResponseBody");
     body->Meta = attribute->Meta;
     return body;
   }
-  if (IsEmptyMapped(response->Headers)) {
-    AttributeExpr* copy = DupAtt(arena, attribute);
-    RenameType(copy, body_name, "Response");
-    return copy;
-  }
+  if (IsEmptyMapped(response->Headers)) return RenamedCopy(root, attribute, body_name, "Response");
   return EmptyBody(arena);
 }
 
@@ -246,7 +336,22 @@ void RemoveAttributes(MappedAttributeExpr* mapped, const MappedAttributeExpr* ot
   if (other == nullptr) return;
   Object* members = other->Members();
   if (members == nullptr) return;
-  for (const auto& m : *members) RemoveAttribute(mapped, m.Name);
+  // RemoveAttribute of every name, a pass each over the members, the required names and the
+  // examples, rather than one per name.
+  std::vector<std::string> names;
+  names.reserve(members->size());
+  for (const auto& m : *members) names.push_back(m.Name);
+  mapped->Delete(names);
+  AttributeExpr* inner = mapped->Inner();
+  if (inner->Validation) inner->Validation->RemoveRequired(names);
+  for (ExampleExpr* example : inner->UserExamples) {
+    auto object = example->Value.As<std::shared_ptr<const Val>>();
+    if (object == nullptr) continue;
+    Val without = **object;
+    size_t removed = 0;
+    for (const std::string& name : names) removed += without.erase(name);
+    if (removed > 0) example->Value = Value(std::move(without));
+  }
 }
 
 std::string StatusText(int code) {

@@ -1,11 +1,16 @@
 #pragma once
 // Request and response bodies derived from payloads and results, and the names of their types.
 // Derived bodies are copies: the schemas declared in the description folder keep their names.
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dsl/engine/arena.h"
 #include "dsl/expr/attribute.h"
+#include "dsl/expr/dup.h"
 #include "dsl/expr/http_mapped.h"
 
 namespace vantor::dsl::expr {
@@ -13,6 +18,22 @@ namespace vantor::dsl::expr {
 class HTTPEndpointExpr;
 class HTTPResponseExpr;
 class HTTPErrorExpr;
+class RootExpr;
+
+// Derived bodies copy the schemas their payload or result reaches and name each copy with a
+// suffix ("userResponseBody"). Every body of a run that reaches a schema would get a copy of the
+// same structure and name, so a run makes these copies once per schema and suffix and its bodies
+// share them: a chain of nested schemas is not copied again for every endpoint. The root owns
+// them (RootExpr::body_copies).
+struct SharedBodyCopies {
+  struct Suffixed {
+    explicit Suffixed(Arena& arena) : ctx(arena) {}
+    CopyContext ctx;              // its user type copies are the shared ones
+    std::set<std::string> named;  // names given to them so far
+  };
+  std::optional<bool> usable;  // whether the declared schemas allow sharing; decided once
+  std::map<std::string, std::unique_ptr<Suffixed>> by_suffix;
+};
 
 // Types the members of mapped from attribute: the member of the same name of an object, else the
 // whole attribute; marks the required ones.
@@ -21,7 +42,7 @@ void InitAttr(MappedAttributeExpr* mapped, AttributeExpr* attribute);
 AttributeExpr* HTTPRequestBody(HTTPEndpointExpr* endpoint);
 AttributeExpr* HTTPResponseBody(HTTPEndpointExpr* endpoint, HTTPResponseExpr* response);
 AttributeExpr* HTTPErrorResponseBody(HTTPEndpointExpr* endpoint, HTTPErrorExpr* error);
-AttributeExpr* BuildHTTPResponseBody(Arena& arena, const std::string& name,
+AttributeExpr* BuildHTTPResponseBody(RootExpr& root, const std::string& name,
                                      AttributeExpr* attribute, HTTPResponseExpr* response);
 
 // Type names from parts: snake case stays snake case ("a_b", "Response" gives "a_b_response"),

@@ -1,5 +1,6 @@
 #include "dsl/expr/http_mapped.h"
 
+#include <set>
 #include <vector>
 
 #include "dsl/engine/error.h"
@@ -26,11 +27,7 @@ Object* MappedAttributeExpr::Members() const { return AsObject(inner_->Type); }
 
 bool MappedAttributeExpr::Has(const std::string& name) const {
   Object* o = Members();
-  if (o == nullptr) return false;
-  for (const auto& m : *o) {
-    if (m.Name == name) return true;
-  }
-  return false;
+  return o != nullptr && o->Has(name);
 }
 
 void MappedAttributeExpr::Remap() {
@@ -67,6 +64,28 @@ void MappedAttributeExpr::Delete(const std::string& attribute_name) {
   inner_->Delete(attribute_name);
 }
 
+void MappedAttributeExpr::Delete(const std::vector<std::string>& attribute_names) {
+  Object* object = dynamic_cast<Object*>(inner_->Type);
+  if (object == nullptr || attribute_names.size() <= 1) {
+    for (const std::string& name : attribute_names) Delete(name);
+    return;
+  }
+  if (!reverse_map_.empty()) {
+    // Each name loses the first entry (in element order) that maps to it.
+    std::map<std::string, std::set<std::string>> elements;  // key name -> its element names
+    for (const auto& [element, key] : reverse_map_) elements[key].insert(element);
+    for (const std::string& name : attribute_names) {
+      auto it = elements.find(name);
+      if (it == elements.end() || it->second.empty()) continue;
+      reverse_map_.erase(*it->second.begin());
+      it->second.erase(it->second.begin());
+    }
+  }
+  for (const std::string& name : attribute_names) name_map_.erase(name);
+  object->Delete(attribute_names);
+  if (inner_->Validation) inner_->Validation->RemoveRequired(attribute_names);
+}
+
 void MappedAttributeExpr::Merge(const MappedAttributeExpr* other) {
   if (other == nullptr) return;
   inner_->Merge(*arena_, other->Attribute());
@@ -74,7 +93,12 @@ void MappedAttributeExpr::Merge(const MappedAttributeExpr* other) {
 }
 
 AttributeExpr* MappedAttributeExpr::Attribute() const {
-  AttributeExpr* copy = DupAtt(*arena_, inner_);
+  CopyContext ctx(*arena_);
+  return Attribute(ctx);
+}
+
+AttributeExpr* MappedAttributeExpr::Attribute(CopyContext& ctx) const {
+  AttributeExpr* copy = DupAttribute(ctx, inner_);
   if (Object* o = AsObject(copy->Type)) {
     std::vector<std::string> names;
     for (const auto& m : *o) names.push_back(m.Name);

@@ -11,6 +11,7 @@
 #include "dsl/engine/arena.h"
 #include "dsl/engine/engine.h"
 #include "dsl/expr/attribute.h"
+#include "dsl/expr/dup.h"
 
 namespace vantor::dsl::expr {
 
@@ -32,10 +33,14 @@ class MappedAttributeExpr : public dsl::Expression {
   void Map(const std::string& element_name, const std::string& attribute_name);
   // Removes the member, its mapping and its required entry.
   void Delete(const std::string& attribute_name);
+  // Delete of each name in turn, in one pass over the members.
+  void Delete(const std::vector<std::string>& attribute_names);
   // Merges other's members (with their mappings); null changes nothing.
   void Merge(const MappedAttributeExpr* other);
   // A deep copy of the inner attribute whose mapped members are named "name:element" again.
   AttributeExpr* Attribute() const;
+  // The same copy made within ctx (its user type copies are shared with ctx's other copies).
+  AttributeExpr* Attribute(CopyContext& ctx) const;
 
   std::string ElemName(const std::string& key_name) const;
   std::string KeyName(const std::string& element_name) const;

@@ -21,12 +21,16 @@ void HTTPResponseExpr::Finalize(HTTPEndpointExpr* endpoint, AttributeExpr* attri
   if (Body != nullptr && attribute != nullptr) {
     DataType* type = attribute->Type;
     if (Object* members = AsObject(Body->Type)) {
+      std::vector<std::string> required;  // added at once: one by one scans the list each time
       for (const auto& m : *members) {
         std::string name = m.Name.substr(0, m.Name.find(':'));
-        bool required = IsObject(type) ? attribute->IsRequired(name) : type != Empty();
-        if (!required) continue;
+        if (IsObject(type) ? attribute->IsRequired(name) : type != Empty()) {
+          required.push_back(std::move(name));
+        }
+      }
+      if (!required.empty()) {
         if (!Body->Validation) Body->Validation.emplace();
-        Body->Validation->AddRequired({name});
+        Body->Validation->AddRequired(required);
       }
     }
     if (!Body->Meta) Body->Meta = attribute->Meta;

@@ -2,6 +2,7 @@
 
 #include "dsl/engine/error.h"
 #include "dsl/expr/http.h"
+#include "dsl/expr/http_body.h"
 #include "dsl/expr/quote.h"
 
 namespace vantor::dsl::expr {
@@ -72,6 +73,13 @@ ErrorExpr* ServiceExpr::Error(const std::string& name) const {
 }
 
 RootExpr::RootExpr() { API = NewAPIExpr(); }
+
+RootExpr::~RootExpr() = default;
+
+SharedBodyCopies& RootExpr::body_copies() {
+  if (body_copies_ == nullptr) body_copies_ = std::make_unique<SharedBodyCopies>();
+  return *body_copies_;
+}
 
 APIExpr* RootExpr::NewAPIExpr() {
   auto* api = arena_.New<APIExpr>();

@@ -1,5 +1,6 @@
 #pragma once
 // The model root and the non-HTTP expressions: project, API, services, methods and errors.
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@ namespace vantor::dsl::expr {
 class RootExpr;
 class ServiceExpr;
 class HTTPExpr;
+struct SharedBodyCopies;
 
 struct ContactExpr : public dsl::Expression {
   std::string Name, Email, Home;
@@ -124,10 +126,13 @@ class ServiceExpr : public dsl::Expression, public dsl::Finalizer {
 class RootExpr : public dsl::Root, public dsl::Finalizer {
  public:
   RootExpr();
+  ~RootExpr() override;
   RootExpr(const RootExpr&) = delete;
   RootExpr& operator=(const RootExpr&) = delete;
 
   Arena& arena() { return arena_; }
+  // The copies the run's derived bodies share (http_body.h).
+  SharedBodyCopies& body_copies();
 
   APIExpr* API;
   ProjectExpr* Project = nullptr;
@@ -165,6 +170,7 @@ class RootExpr : public dsl::Root, public dsl::Finalizer {
   APIExpr* NewAPIExpr();
 
   Arena arena_;
+  std::unique_ptr<SharedBodyCopies> body_copies_;
   mutable NameIndex schema_index_;
   mutable NameIndex result_schema_index_;
 };

@@ -1,6 +1,7 @@
 #include "dsl/expr/types.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "dsl/engine/error.h"
 #include "dsl/expr/attribute.h"
@@ -145,35 +146,95 @@ bool Object::IsCompatible(const Value& value) const {
   return value.As<std::shared_ptr<const Val>>() || value.Entries() != nullptr;
 }
 
-AttributeExpr* Object::Attribute(const std::string& name) const {
-  for (const auto& m : members_) {
-    if (m.Name == name) return m.Attribute;
+size_t Object::Find(const std::string& name) const {
+  if (indexed_) {
+    auto it = first_.find(name);
+    return it == first_.end() ? kNone : it->second;
   }
-  return nullptr;
+  for (size_t i = 0; i < members_.size(); ++i) {
+    if (members_[i].Name == name) return i;
+  }
+  return kNone;
+}
+
+void Object::Reindex() {
+  first_.clear();
+  duplicates_ = false;
+  indexed_ = members_.size() >= kIndexFrom;
+  if (!indexed_) return;
+  first_.reserve(members_.size());
+  for (size_t i = 0; i < members_.size(); ++i) {
+    if (!first_.try_emplace(members_[i].Name, i).second) duplicates_ = true;
+  }
+}
+
+AttributeExpr* Object::Attribute(const std::string& name) const {
+  size_t i = Find(name);
+  return i == kNone ? nullptr : members_[i].Attribute;
 }
 
 void Object::Set(const std::string& name, AttributeExpr* attribute) {
-  for (auto& m : members_) {
-    if (m.Name == name) {
-      m.Attribute = attribute;
-      return;
-    }
+  if (size_t i = Find(name); i != kNone) {
+    members_[i].Attribute = attribute;
+    return;
   }
   members_.push_back({name, attribute});
+  if (indexed_) {
+    first_.emplace(name, members_.size() - 1);
+  } else if (members_.size() >= kIndexFrom) {
+    Reindex();
+  }
 }
 
 void Object::Delete(const std::string& name) {
-  auto it = std::find_if(members_.begin(), members_.end(),
-                         [&](const NamedAttributeExpr& m) { return m.Name == name; });
-  if (it != members_.end()) members_.erase(it);
+  size_t i = Find(name);
+  if (i == kNone) return;
+  members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(i));
+  if (!indexed_) return;
+  if (duplicates_ || members_.size() < kIndexFrom) {
+    Reindex();
+    return;
+  }
+  // Names are unique: only the members after the gap move.
+  first_.erase(name);
+  for (size_t k = i; k < members_.size(); ++k) first_.find(members_[k].Name)->second = k;
+}
+
+void Object::Delete(const std::vector<std::string>& names) {
+  if (names.size() <= 1) {
+    if (!names.empty()) Delete(names[0]);
+    return;
+  }
+  std::unordered_map<std::string_view, size_t> remaining;  // members still to remove, by name
+  for (const std::string& n : names) ++remaining[n];
+  Members kept;
+  kept.reserve(members_.size());
+  for (NamedAttributeExpr& m : members_) {
+    auto it = remaining.find(m.Name);
+    if (it != remaining.end() && it->second > 0) {
+      --it->second;
+    } else {
+      kept.push_back(std::move(m));
+    }
+  }
+  members_ = std::move(kept);
+  Reindex();
 }
 
 void Object::Rename(const std::string& old_name, const std::string& new_name) {
-  for (auto& m : members_) {
-    if (m.Name == old_name) {
-      m.Name = new_name;
-      return;
-    }
+  size_t i = Find(old_name);
+  if (i == kNone) return;
+  members_[i].Name = new_name;
+  if (!indexed_) return;
+  if (duplicates_) {
+    Reindex();
+    return;
+  }
+  first_.erase(old_name);
+  auto [it, fresh] = first_.try_emplace(new_name, i);
+  if (!fresh) {
+    duplicates_ = true;
+    it->second = std::min(it->second, i);
   }
 }
 

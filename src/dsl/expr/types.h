@@ -3,6 +3,7 @@
 // Types are records of the run's arena (primitives are immutable statics) and are compared by
 // identity; attributes they hold are shared, never owned.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dsl/engine/arena.h"
@@ -106,7 +107,8 @@ struct NamedAttributeExpr {
   AttributeExpr* Attribute;
 };
 
-// Ordered members with unique names; every operation keeps declaration order.
+// Ordered members with unique names; every operation keeps declaration order. Only Rename can
+// give two members one name; lookups then answer the first of them.
 class Object final : public DataType {
  public:
   std::string Hash() const override;
@@ -116,9 +118,15 @@ class Object final : public DataType {
 
   // The member's attribute (first exact match) or null.
   AttributeExpr* Attribute(const std::string& name) const;
+  // Whether a member has that name (its attribute may be null).
+  bool Has(const std::string& name) const { return Find(name) != kNone; }
   // Replaces the attribute of an existing member in place, else appends.
   void Set(const std::string& name, AttributeExpr* attribute);
+  // Removes the first member of that name.
   void Delete(const std::string& name);
+  // Delete of each name in turn (a name given twice removes two members), in one pass.
+  void Delete(const std::vector<std::string>& names);
+  // Renames the first member named old_name, in place.
   void Rename(const std::string& old_name, const std::string& new_name);
   // Sets a deep copy of every member of other into this object; returns this object.
   Object* Merge(Arena& arena, const Object* other);
@@ -131,7 +139,19 @@ class Object final : public DataType {
   const NamedAttributeExpr& operator[](size_t i) const { return members_[i]; }
 
  private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  // Objects from this many members on keep a name index; smaller ones are scanned.
+  static constexpr size_t kIndexFrom = 16;
+
+  // The position of the first member of that name, or kNone.
+  size_t Find(const std::string& name) const;
+  // Rebuilds the index (or drops it when the object is small).
+  void Reindex();
+
   Members members_;
+  std::unordered_map<std::string, size_t> first_;  // name -> position of its first member
+  bool indexed_ = false;
+  bool duplicates_ = false;  // whether two indexed members share a name
 };
 
 // Named user types (schemas and result schemas): data types that are also expressions.

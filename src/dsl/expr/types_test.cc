@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "dsl/engine/error.h"
 #include "dsl/expr/dup.h"
 #include "dsl/expr/schema.h"
@@ -101,6 +106,83 @@ TEST(TypesTest, ObjectKeepsOrderThroughChanges) {
   o->Rename("c", "see");
   EXPECT_THAT(Names(o), ElementsAre("a", "see", "d"));
   EXPECT_EQ(o->Attribute("b"), nullptr);
+}
+
+// The members as a plain list, changed the way an object's members are documented to change:
+// lookups take the first of a name, Set replaces it or appends, Delete removes it, Rename renames
+// it.
+struct ReferenceMembers {
+  std::vector<std::pair<std::string, AttributeExpr*>> members;
+  std::vector<std::pair<std::string, AttributeExpr*>>::iterator First(const std::string& name) {
+    return std::find_if(members.begin(), members.end(),
+                        [&](const auto& m) { return m.first == name; });
+  }
+};
+
+// Large objects keep a name index (small ones are scanned): a long run of every change, on names
+// drawn from a small pool so that renames give two members one name, answers like the list.
+TEST(TypesTest, LargeObjectsAnswerLikeTheMemberList) {
+  Builder b;
+  Object o;
+  ReferenceMembers ref;
+  std::vector<AttributeExpr*> atts;
+  for (int i = 0; i < 8; ++i) atts.push_back(b.Att(Int()));
+  uint32_t seed = 7;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int step = 0; step < 20000; ++step) {
+    const std::string name = "m" + std::to_string(next(step < 10000 ? 300 : 40));
+    const std::string other = "m" + std::to_string(next(300));
+    switch (next(10)) {
+      case 0:
+      case 1: {
+        o.Delete(name);
+        if (auto it = ref.First(name); it != ref.members.end()) ref.members.erase(it);
+        break;
+      }
+      case 2: {
+        o.Rename(name, other);
+        if (auto it = ref.First(name); it != ref.members.end()) it->first = other;
+        break;
+      }
+      default: {
+        AttributeExpr* a = atts[next(atts.size())];
+        o.Set(name, a);
+        if (auto it = ref.First(name); it != ref.members.end()) {
+          it->second = a;
+        } else {
+          ref.members.emplace_back(name, a);
+        }
+      }
+    }
+    const std::string probe = "m" + std::to_string(next(300));
+    auto it = ref.First(probe);
+    ASSERT_EQ(o.Attribute(probe), it == ref.members.end() ? nullptr : it->second) << step;
+    ASSERT_EQ(o.Has(probe), it != ref.members.end()) << step;
+  }
+  ASSERT_EQ(o.size(), ref.members.size());
+  for (size_t i = 0; i < o.size(); ++i) {
+    EXPECT_EQ(o[i].Name, ref.members[i].first);
+    EXPECT_EQ(o[i].Attribute, ref.members[i].second);
+  }
+}
+
+// One object of 60,000 members: every member was set once, then replaced in place.
+TEST(TypesTest, WideObjectSetsAndFindsEveryMember) {
+  Builder b;
+  Object o;
+  AttributeExpr* first = b.Att(Int());
+  AttributeExpr* second = b.Att(String());
+  constexpr int kMembers = 60000;
+  for (int i = 0; i < kMembers; ++i) o.Set("a" + std::to_string(i), first);
+  for (int i = kMembers - 1; i >= 0; i -= 2) o.Set("a" + std::to_string(i), second);
+  ASSERT_EQ(o.size(), static_cast<size_t>(kMembers));
+  for (int i = 0; i < kMembers; ++i) {
+    ASSERT_EQ(o[i].Name, "a" + std::to_string(i));
+    ASSERT_EQ(o.Attribute(o[i].Name), i % 2 ? second : first);
+  }
 }
 
 TEST(TypesTest, ObjectMergeSetsDeepCopies) {

@@ -1,5 +1,9 @@
 #include "dsl/parser/attribute_entry.h"
 
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include "dsl/engine/error.h"
 
 namespace vantor::dsl::parser {
@@ -29,24 +33,74 @@ void MergeAttributeFile(const DescriptionFile& file, Gathered& g) {
   if (!g.type) g.type = TypeMap(meta.Get("type"));
 }
 
-// Looks for the attribute file R in "attributes" and, the first match per sub-folder, in each
-// direct sub-folder, in name order; a file directly in "attributes" ends the search.
-void ApplyRef(const AttributeContext& ctx, const std::string& ref, Gathered& g) {
-  const std::string& folder = ctx.attributes_folder;
-  for (const FolderEntry& e : ctx.reader->List(folder)) {
-    if (e.is_folder) {
-      std::string sub = folder + "/" + e.name;
-      for (const FolderEntry& f : ctx.reader->List(sub)) {
-        if (!f.is_folder && BaseName(f.name) == ref) {
-          MergeAttributeFile(ctx.reader->Read(sub, ref), g);
-          break;
-        }
+}  // namespace
+
+// The search for an attribute file, done once for every base name: "ref" R merges, in name order
+// of the entries of "attributes", the first file of each sub-folder whose base name is R, up to and
+// including a file of that base name directly in "attributes", which ends the search. A sub-folder
+// that cannot be listed fails every search that reaches it.
+struct RefIndex {
+  static constexpr size_t kNever = static_cast<size_t>(-1);
+  struct Found {
+    size_t entry;        // position in the listing of "attributes"
+    std::string folder;  // to read the base name from
+  };
+  struct Files {
+    std::vector<Found> merged;
+    size_t end = kNever;  // the entry of the top-level file that ends the search
+  };
+  std::unordered_map<std::string, Files> by_base;
+  size_t unlistable = kNever;  // the first sub-folder that cannot be listed
+  std::string unlistable_error;
+
+  explicit RefIndex(DescriptionReader& reader, const std::string& folder) {
+    const std::vector<FolderEntry>& entries = reader.List(folder);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const FolderEntry& e = entries[i];
+      if (!e.is_folder) {
+        Files& files = by_base[BaseName(e.name)];
+        if (files.end != kNever) continue;
+        files.merged.push_back({i, folder});
+        files.end = i;
+        continue;
       }
-    } else if (BaseName(e.name) == ref) {
-      MergeAttributeFile(ctx.reader->Read(folder, ref), g);
-      return;
+      const std::string sub = folder + "/" + e.name;
+      const std::vector<FolderEntry>* listed = nullptr;
+      try {
+        listed = &reader.List(sub);
+      } catch (const Error& error) {
+        if (unlistable == kNever) {
+          unlistable = i;
+          unlistable_error = error.what();
+        }
+        continue;
+      }
+      std::unordered_set<std::string> first_here;
+      for (const FolderEntry& f : *listed) {
+        if (f.is_folder || !first_here.insert(BaseName(f.name)).second) continue;
+        Files& files = by_base[BaseName(f.name)];
+        if (files.end == kNever) files.merged.push_back({i, sub});
+      }
     }
   }
+};
+
+namespace {
+
+// Merges the attribute files "ref" names, in search order.
+void ApplyRef(const AttributeContext& ctx, const std::string& ref, Gathered& g) {
+  if (ctx.refs == nullptr) {
+    ctx.refs = std::make_shared<RefIndex>(*ctx.reader, ctx.attributes_folder);
+  }
+  const RefIndex& index = *ctx.refs;
+  auto it = index.by_base.find(ref);
+  const RefIndex::Files none;
+  const RefIndex::Files& files = it != index.by_base.end() ? it->second : none;
+  for (const RefIndex::Found& found : files.merged) {
+    if (index.unlistable < found.entry) throw Error(index.unlistable_error);
+    MergeAttributeFile(ctx.reader->Read(found.folder, ref), g);
+  }
+  if (index.unlistable < files.end) throw Error(index.unlistable_error);
 }
 
 std::string Keyword(const DocNode& value) { return value.Text().value_or(""); }

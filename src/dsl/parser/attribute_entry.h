@@ -2,6 +2,7 @@
 // Attribute entries: the list elements of a schema's "attributes", a method's "payload" and
 // "result" and an endpoint's "params". An entry may take the keys it leaves out from an attribute
 // file named by "ref" in "attributes/" or one of its direct sub-folders.
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,11 +14,15 @@
 
 namespace vantor::dsl::parser {
 
+struct RefIndex;
+
 // What reading attribute entries needs: the model, the run's file cache and the attribute folder.
 struct AttributeContext {
   expr::RootExpr* root;
   DescriptionReader* reader;
   std::string attributes_folder;  // description folder + "/attributes"
+  // Where each "ref" finds its files, made from the listings at the first "ref".
+  mutable std::shared_ptr<const RefIndex> refs = nullptr;
 };
 
 // An entry after "ref" has been applied.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,124 @@ void CheckText(const std::string& path, const std::string& text) {
   }
 }
 
+// The first line (1-based) at which collections nest deeper than `limit`, or 0. A cheap scan
+// that follows block collections by their indentation ("- " and "? " entries, compact ones
+// included) and flow collections by their brackets, passing over quoted scalars, block scalars
+// and comments. It counts a scalar's line as a level, so it may read a level deeper than the
+// YAML reader; the limit sits well below the reader's own (about 500).
+size_t DeepNestingLine(const std::string& text, size_t limit) {
+  std::vector<size_t> block;  // columns of the block nodes open on the way to this line
+  size_t flow = 0;            // open flow collections
+  char quote = 0;             // the quote of a scalar that goes on past a line end
+  bool flow_node = false;     // in a flow collection, a node may start here
+  bool block_scalar = false;  // the lines of a "|" or ">" scalar, more indented than its parent
+  size_t scalar_parent = 0;
+  size_t line_no = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t eol = text.find('\n', at);
+    if (eol == std::string::npos) eol = text.size();
+    std::string_view line(text.data() + at, eol - at);
+    at = eol + 1;
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string_view::npos) indent = line.size();
+    if (block_scalar) {
+      if (indent == line.size() || indent > scalar_parent) continue;
+      block_scalar = false;
+    }
+    size_t k = 0;
+    bool node = false;  // in block context, a node starts at k
+    if (quote == 0 && flow == 0) {
+      if (indent == line.size() || line[indent] == '#') continue;
+      if (indent == 0 && (line.substr(0, 3) == "---" || line.substr(0, 3) == "...")) {
+        block.clear();
+        continue;
+      }
+      k = indent;
+      while (true) {
+        while (!block.empty() && block.back() >= k) block.pop_back();
+        block.push_back(k);
+        if (block.size() > limit) return line_no;
+        const bool entry =
+            (line[k] == '-' || line[k] == '?') && (k + 1 == line.size() || line[k + 1] == ' ');
+        if (!entry) break;
+        k = line.find_first_not_of(' ', k + 1);
+        if (k == std::string_view::npos || line[k] == '#') break;
+      }
+      if (k == std::string_view::npos) continue;
+      node = true;
+    }
+    for (; k < line.size(); ++k) {
+      const char c = line[k];
+      if (quote != 0) {
+        if (quote == '"' && c == '\\') {
+          ++k;
+        } else if (c == quote) {
+          if (quote == '\'' && k + 1 < line.size() && line[k + 1] == '\'') {
+            ++k;
+          } else {
+            quote = 0;
+          }
+        }
+        continue;
+      }
+      if (c == '#' && (k == 0 || line[k - 1] == ' ' || line[k - 1] == '\t')) break;
+      if (c == ' ' || c == '\t') continue;
+      if (flow > 0) {
+        if (c == '[' || c == '{') {
+          if (block.size() + ++flow > limit) return line_no;
+          flow_node = true;
+        } else if (c == ']' || c == '}') {
+          --flow;
+          flow_node = false;
+        } else if (c == ',' || c == ':' || c == '?') {
+          flow_node = true;
+        } else if (flow_node && (c == '"' || c == '\'')) {
+          quote = c;
+          flow_node = false;
+        } else {
+          flow_node = false;
+        }
+        continue;
+      }
+      if (node) {
+        if (c == '!' || c == '&') {  // a tag or an anchor: the node follows it
+          while (k + 1 < line.size() && line[k + 1] != ' ') ++k;
+          continue;
+        }
+        node = false;
+        if (c == '[' || c == '{') {
+          flow = 1;
+          flow_node = true;
+          if (block.size() + flow > limit) return line_no;
+          continue;
+        }
+        if (c == '"' || c == '\'') {
+          quote = c;
+          continue;
+        }
+        if (c == '|' || c == '>') {
+          // Its lines are more indented than its parent: the key before it, or the entry
+          // ("- |") whose node it is.
+          block_scalar = true;
+          if (block.empty()) {
+            scalar_parent = 0;
+          } else if (k == block.back() && block.size() >= 2) {
+            scalar_parent = block[block.size() - 2];
+          } else {
+            scalar_parent = block.back();
+          }
+          break;
+        }
+      }
+      // A mapping value starts after ": ".
+      if (c == ':' && (k + 1 == line.size() || line[k + 1] == ' ')) node = true;
+    }
+  }
+  return 0;
+}
+
 std::string Folded(const std::string& key) {
   std::string out = key;
   for (char& c : out) {
@@ -122,6 +241,11 @@ DescriptionFile ParseFound(const FileReader& files, const std::string& folder,
   }
   const std::string& text = *read;
   CheckText(path, text);
+  // The YAML reader gives up on deeper nesting with nothing but "bad file".
+  if (size_t line = DeepNestingLine(text, kMaxYamlNesting)) {
+    throw Error("description file \"" + path + "\": line " + std::to_string(line) +
+                ": collections nest more than " + std::to_string(kMaxYamlNesting) + " levels deep");
+  }
   try {
     DescriptionFile file{path, YAML::Load(text)};
     CheckDuplicateKeys(path, file.root);

@@ -16,6 +16,9 @@ namespace vantor::dsl::parser {
 inline constexpr const char* kDescriptionExtensions[] = {"json",       "toml",  "yaml", "yml",
                                                          "properties", "props", "prop", "hcl"};
 
+// How deep the collections of a description file may nest (maps and lists, block or flow).
+inline constexpr size_t kMaxYamlNesting = 400;
+
 // The first existing file folder + "/" + base + "." + extension, or "" when there is none.
 std::string FindDescriptionFile(const FileReader& files, const std::string& folder,
                                 const std::string& base);

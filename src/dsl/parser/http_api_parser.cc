@@ -103,7 +103,9 @@ class HttpApiReader {
       for (const DocNode& p : entry.Get("params").List()) {
         auto [param_name, attribute] = ReadAttributeEntry(ctx_, p);
         params->Members()->Set(param_name, attribute);
-        params->Remap();
+        // Re-mapping splits names at ":"; the members before this one were split already, so
+        // without a ":" in this name it would rebuild the same object (once per parameter).
+        if (param_name.find(':') != std::string::npos) params->Remap();
       }
       // Parameters without a declared body: the request sends no body.
       endpoint->Body = arena().New<expr::AttributeExpr>(expr::Empty());

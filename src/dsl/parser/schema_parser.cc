@@ -38,13 +38,49 @@ class SchemaReader {
       ctx_.root->Schemas.push_back(arena.New<expr::SchemaExpr>(name, attribute));
     }
     std::vector<expr::CustomType*> schemas = ctx_.root->Schemas;
-    for (expr::CustomType* s : schemas) ParseSchema(s->Name(), s->Name());
+    for (expr::CustomType* s : schemas) {
+      const std::string name = s->Name();
+      expr::Object* object = expr::AsObject(ctx_.root->Schema(name));
+      if (object == nullptr) throw Fault("schema " + name + " has no object");
+      for (const auto& [member, attribute] : Combine(name, name).members) {
+        object->Set(member, attribute);
+      }
+    }
     CheckSchemaNesting(ctx_.root->Schemas, kMaxSchemaNesting);
   }
 
  private:
-  // Sets the attributes of schema_name, then those of its combines, into root_schema's object.
-  void ParseSchema(const std::string& schema_name, const std::string& root_schema) {
+  // What a schema file and, recursively, its combines set into a schema's object: the members in
+  // the order of their first setting, each with the attribute set last. Setting these one by one
+  // has the effect of setting every attribute of every file in reading order.
+  struct Combined {
+    std::vector<std::pair<std::string, expr::AttributeExpr*>> members;
+    std::unordered_map<std::string, size_t> position;  // of a member name in members
+    std::vector<std::string> combines;                 // as the file lists them
+    size_t height = 1;  // schemas on the longest combines chain from this one, itself included
+
+    void Set(const std::string& name, expr::AttributeExpr* attribute) {
+      auto [it, fresh] = position.try_emplace(name, members.size());
+      if (fresh) {
+        members.emplace_back(name, attribute);
+      } else {
+        members[it->second].second = attribute;
+      }
+    }
+  };
+
+  // The members schema_name and its combines set, read once per run: a schema that several
+  // schemas combine, or one reached along many paths, is read and combined once. root_schema
+  // names the schema whose reading this is part of, for messages.
+  const Combined& Combine(const std::string& schema_name, const std::string& root_schema) {
+    if (auto done = combined_.find(schema_name); done != combined_.end()) {
+      if (chain_.size() + done->second.height > kMaxSchemaNesting) {
+        std::vector<std::string> chain = chain_;
+        chain.push_back(schema_name);
+        TooDeep(root_schema, std::move(chain));
+      }
+      return done->second;
+    }
     if (std::find(chain_.begin(), chain_.end(), schema_name) != chain_.end()) {
       std::string path;
       for (const auto& s : chain_) path += s + " -> ";
@@ -52,37 +88,58 @@ class SchemaReader {
                   "\": combines lead back to a schema being read: " + path + schema_name);
     }
     DocNode meta = reader_.Read(folder_, schema_name).Metadata();
-    expr::Object* object = expr::AsObject(ctx_.root->Schema(root_schema));
-    if (object == nullptr) throw Fault("schema " + root_schema + " has no object");
+    Combined combined;
     for (const DocNode& entry : meta.Get("attributes").List()) {
       auto [name, attribute] = ReadAttributeEntry(ctx_, entry, schema_name);
-      object->Set(name, attribute);
+      combined.Set(name, attribute);
     }
     chain_.push_back(schema_name);
-    if (chain_.size() > kMaxSchemaNesting) {
-      throw Error("schema \"" + root_schema + "\": combines nest more than " +
-                  std::to_string(kMaxSchemaNesting) + " levels deep (" + chain_.front() + " -> " +
-                  chain_[1] + " -> ... -> " + schema_name + ")");
-    }
-    for (const DocNode& combined : meta.Get("combines").List()) {
-      combined.RequireMap();
-      std::optional<std::string> name = combined.Get("name").Text();
-      if (!name) throw Error(combined.Problem("needs a \"name\""));
+    if (chain_.size() > kMaxSchemaNesting) TooDeep(root_schema, chain_);
+    for (const DocNode& entry : meta.Get("combines").List()) {
+      entry.RequireMap();
+      std::optional<std::string> name = entry.Get("name").Text();
+      if (!name) throw Error(entry.Problem("needs a \"name\""));
       // The name is looked up as a file of the schemas folder: a path would read elsewhere.
       if (name->empty() || *name == "." || *name == ".." ||
           name->find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
-        throw Error(combined.Get("name").Problem(
-            "must name a schema of the schemas folder, not \"" + *name + "\""));
+        throw Error(entry.Get("name").Problem("must name a schema of the schemas folder, not \"" +
+                                              *name + "\""));
       }
-      ParseSchema(*name, root_schema);
+      const Combined& other = Combine(*name, root_schema);
+      for (const auto& [member, attribute] : other.members) combined.Set(member, attribute);
+      combined.height = std::max(combined.height, other.height + 1);
+      combined.combines.push_back(*name);
     }
     chain_.pop_back();
+    combined.position = {};  // only needed while the members are gathered
+    return combined_.emplace(schema_name, std::move(combined)).first->second;
+  }
+
+  // Refuses a combines chain deeper than the limit. `chain` ends with the schema that reaches too
+  // deep; when that one was read before, the chain goes on below it along the first combines (in
+  // reading order) that are deep enough, the chain reading it again would have found.
+  [[noreturn]] void TooDeep(const std::string& root_schema, std::vector<std::string> chain) {
+    while (chain.size() <= kMaxSchemaNesting) {
+      const Combined& at = combined_.at(chain.back());
+      const size_t needed = kMaxSchemaNesting + 1 - chain.size();
+      auto deep = std::find_if(at.combines.begin(), at.combines.end(), [&](const std::string& c) {
+        return combined_.at(c).height >= needed;
+      });
+      if (deep == at.combines.end()) {
+        throw Fault("combines chain of " + root_schema + " lost depth");
+      }
+      chain.push_back(*deep);
+    }
+    throw Error("schema \"" + root_schema + "\": combines nest more than " +
+                std::to_string(kMaxSchemaNesting) + " levels deep (" + chain.front() + " -> " +
+                chain[1] + " -> ... -> " + chain.back() + ")");
   }
 
   DescriptionReader reader_;
   AttributeContext ctx_;
   std::string folder_;
-  std::vector<std::string> chain_;  // schemas being read, outermost first
+  std::vector<std::string> chain_;                      // schemas being read, outermost first
+  std::unordered_map<std::string, Combined> combined_;  // schemas read with their combines
 };
 
 // The schemas a schema's attribute names directly: through objects, lists and maps, but not

@@ -1,10 +1,10 @@
 #include "drisk/http/protocol.h"
 
 #include "codegen/naming.h"
+#include "drisk/common/fields.h"
 #include "drisk/common/model.h"
 #include "drisk/common/scala_file.h"
 #include "drisk/http/model.h"
-#include "drisk/read/fields.h"
 
 namespace vantor::drisk::http {
 namespace {
@@ -70,7 +70,7 @@ void RequestData::LoadFrom(expr::RootExpr& root, const expr::SchemaExpr& schema,
   RelativePath = layout.Path("actor.http.protocol.request", FirstUpperName + "Request.scala");
   for (const expr::MethodExpr* method : service.Methods) {
     RequestBodyData body{Upper(method->Name), {}};
-    for (const read::FlatField& field : read::FlatFields(root, PayloadObject(root, *method))) {
+    for (const common::FlatField& field : common::FlatFields(root, PayloadObject(root, *method))) {
       body.FieldDatas.push_back({field.Name, field.TypeName, field.IsOption});
     }
     RequestBodyDatas.push_back(std::move(body));

@@ -1,8 +1,8 @@
 #include "drisk/read/generator.h"
 
+#include "drisk/common/fields.h"
 #include "drisk/common/layout.h"
 #include "drisk/common/model.h"
-#include "drisk/read/fields.h"
 #include "drisk/read/query.h"
 #include "drisk/read/slick.h"
 #include "dsl/expr/root.h"
@@ -32,7 +32,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     const expr::Object& object = common::SchemaObject(schema, kWhat);
     common::CheckMemberNames(object, "schema " + schema.Name());
     const common::Layout layout(*root, subProjectName_);
-    const std::vector<FlatField> fields = FlatFields(*root, object);
+    const std::vector<FlatField> fields = common::FlatFields(*root, object);
 
     DtoData dto;
     dto.LoadFrom(schema, fields, layout);

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "codegen/file.h"
+#include "drisk/common/fields.h"
 #include "drisk/common/layout.h"
-#include "drisk/read/fields.h"
 #include "dsl/expr/root.h"
 
 namespace vantor::drisk::read {
+
+using common::FlatField;
 
 struct DtoFieldData {
   std::string FirstLowerName;

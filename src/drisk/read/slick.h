@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "codegen/file.h"
+#include "drisk/common/fields.h"
 #include "drisk/common/layout.h"
-#include "drisk/read/fields.h"
 #include "dsl/expr/root.h"
 
 namespace vantor::drisk::read {
+
+using common::FlatField;
 
 struct ColumnData {
   std::string FirstUpperName;  // the field's name in upper camel case

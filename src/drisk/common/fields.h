@@ -7,7 +7,7 @@
 
 #include "dsl/expr/root.h"
 
-namespace vantor::drisk::read {
+namespace vantor::drisk::common {
 
 struct FlatField {
   std::string Name;  // the member's name as written
@@ -22,4 +22,4 @@ struct FlatField {
 // names; a member of a nested schema is never required that way, as no top-level member lists it.
 std::vector<FlatField> FlatFields(dsl::expr::RootExpr& root, const dsl::expr::Object& object);
 
-}  // namespace vantor::drisk::read
+}  // namespace vantor::drisk::common

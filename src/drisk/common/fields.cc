@@ -1,10 +1,10 @@
-#include "drisk/read/fields.h"
+#include "drisk/common/fields.h"
 
 #include "codegen/scala/types.h"
 #include "dsl/expr/flatten.h"
 #include "dsl/expr/types.h"
 
-namespace vantor::drisk::read {
+namespace vantor::drisk::common {
 
 namespace expr = dsl::expr;
 
@@ -25,4 +25,4 @@ std::vector<FlatField> FlatFields(expr::RootExpr& root, const expr::Object& obje
   return fields;
 }
 
-}  // namespace vantor::drisk::read
+}  // namespace vantor::drisk::common

@@ -12,6 +12,7 @@
 #include "dsl/expr/http.h"
 #include "dsl/expr/root.h"
 #include "dsl/parser/register.h"
+#include "validate/validate.h"
 
 namespace {
 
@@ -62,5 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const vantor::Error&) {
   }
+  // The same folder read by `vantor validate`, which reads on after each problem: it records
+  // errors and must neither throw nor crash on what is left.
+  vantor::validate::Validate("d", files);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "dsl/engine/file_reader.h"
 #include "dsl/expr/root.h"
 #include "dsl/parser/register.h"
+#include "validate/validate.h"
 
 namespace {
 
@@ -60,5 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx.RunDSL();
   } catch (const vantor::Error&) {
   }
+  // The same folder read by `vantor validate`, which reads on after each problem: it records
+  // errors and must neither throw nor crash on what is left.
+  vantor::validate::Validate("d", files);
   return 0;
 }

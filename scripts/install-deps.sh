@@ -6,7 +6,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ libyaml-cpp-dev nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
       libgtest-dev libgmock-dev libbenchmark-dev)
 if [[ "${1:-}" == "--oracles" ]]; then
-  pkgs+=(golang-go golang-github-sirupsen-logrus-dev python3-yaml clang-format chromium fonts-wqy-microhei)
+  pkgs+=(golang-go golang-github-sirupsen-logrus-dev python3-yaml python3-jsonschema clang-format chromium fonts-wqy-microhei)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -6,6 +6,7 @@
 #include "mavren/commands.h"
 #include "server/server.h"
 #include "tessik/commands.h"
+#include "validate/commands.h"
 
 int main(int argc, char** argv) {
   vantor::cmd::Cli cli(std::cout, std::cerr);
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   vantor::korvo::AddCommands(cli);
   vantor::drisk::AddCommands(cli);
   vantor::tessik::AddCommands(cli);
+  vantor::validate::AddCommands(cli);
   cli.SetHttpRun([](const vantor::cmd::HttpFlags& flags) {
     return vantor::server::Serve({flags.host, flags.port}, std::cout, std::cerr);
   });

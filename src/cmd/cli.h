@@ -51,6 +51,9 @@ class Cli {
   // Parses the arguments and runs the selected command; returns the process exit status.
   int Execute(int argc, const char* const* argv);
 
+  // The exit status of a command that reports its outcome itself.
+  void SetStatus(int status) { status_ = status; }
+
   std::ostream& out() { return out_; }
   std::ostream& err() { return err_; }
 

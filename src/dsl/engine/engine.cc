@@ -39,6 +39,10 @@ void DslContext::RegisterParser(std::unique_ptr<Parser> parser) {
 
 void DslContext::RunDSL() {
   for (auto& p : parsers_) p->Parse();
+  RunPasses();
+}
+
+void DslContext::RunPasses() {
   Pass(roots_, PrepareSet);
   Pass(roots_, FinalizeSet);
 }

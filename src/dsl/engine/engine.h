@@ -67,8 +67,10 @@ class DslContext {
   const std::vector<std::unique_ptr<Parser>>& Parsers() const { return parsers_; }
 
   // Parsers in registration order (the first error ends the run before any pass), then the
-  // prepare pass over every root, then the finalize pass.
+  // passes.
   void RunDSL();
+  // The prepare pass over every root, then the finalize pass.
+  void RunPasses();
 
  private:
   std::vector<Root*> roots_;

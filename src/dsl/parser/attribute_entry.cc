@@ -87,8 +87,9 @@ struct RefIndex {
 
 namespace {
 
-// Merges the attribute files "ref" names, in search order.
-void ApplyRef(const AttributeContext& ctx, const std::string& ref, Gathered& g) {
+// Merges the attribute files "ref" names, in search order. A validating read also reports a ref
+// that finds no file (the entry keeps only its own keys) and one whose files give no type.
+void ApplyRef(const AttributeContext& ctx, const std::string& ref, const DocNode& at, Gathered& g) {
   if (ctx.refs == nullptr) {
     ctx.refs = std::make_shared<RefIndex>(*ctx.reader, ctx.attributes_folder);
   }
@@ -96,11 +97,30 @@ void ApplyRef(const AttributeContext& ctx, const std::string& ref, Gathered& g) 
   auto it = index.by_base.find(ref);
   const RefIndex::Files none;
   const RefIndex::Files& files = it != index.by_base.end() ? it->second : none;
+  const bool had_type = g.type.has_value();
+  if (ctx.reader->report() != nullptr) ctx.reader->report()->refs_used.insert(ref);
   for (const RefIndex::Found& found : files.merged) {
-    if (index.unlistable < found.entry) throw Error(index.unlistable_error);
-    MergeAttributeFile(ctx.reader->Read(found.folder, ref), g);
+    if (index.unlistable < found.entry) throw Error(index.unlistable_error, at.Where());
+    const DescriptionFile& file = PlaceErrors(at.Where(), [&]() -> const DescriptionFile& {
+      return ctx.reader->Read(found.folder, ref);
+    });
+    WarnUnknownKeys(ctx.reader->report(), file.Document(), {"version", "kind", "metadata"});
+    WarnUnknownKeys(ctx.reader->report(), file.Metadata(),
+                    {"name", "description", "required", "type"});
+    MergeAttributeFile(file, g);
   }
-  if (index.unlistable < files.end) throw Error(index.unlistable_error);
+  if (index.unlistable < files.end) throw Error(index.unlistable_error, at.Where());
+  if (ReadReport* report = ctx.reader->report()) {
+    if (files.merged.empty()) {
+      report->Add(Severity::kError, at.Where(),
+                  at.Problem("names the attribute file \"" + ref + "\", which is in neither \"" +
+                             ctx.attributes_folder + "\" nor a folder inside it"));
+    } else if (!had_type && !g.type) {
+      report->Add(Severity::kWarning, at.Where(),
+                  at.Problem("names the attribute file \"" + ref +
+                             "\", which gives no type: the attribute reads as a string"));
+    }
+  }
 }
 
 std::string Keyword(const DocNode& value) { return value.Text().value_or(""); }
@@ -111,6 +131,7 @@ FinalEntry CalculateFinallyAttributeMetadata(const AttributeContext& ctx, const 
   entry.RequireMap();
   Gathered g;
   std::optional<std::string> ref;
+  std::optional<DocNode> ref_node;
   for (const auto& [key, value] : entry.Entries()) {
     if (key == "name") {
       g.name = value.Text();
@@ -122,13 +143,14 @@ FinalEntry CalculateFinallyAttributeMetadata(const AttributeContext& ctx, const 
       g.type = TypeMap(value);
     } else if (key == "ref") {
       ref = value.Text();
+      ref_node = value;
     } else {
-      throw Error("不支持的original attribute metadata:" + key);
+      throw Error("不支持的original attribute metadata:" + key, value.Where());
     }
   }
   // Keys of the entry win over the file's, whatever their order, so the file comes last.
-  if (ref) ApplyRef(ctx, *ref, g);
-  if (!g.name) throw Error("最终的attribute必须有一个name属性");
+  if (ref) ApplyRef(ctx, *ref, *ref_node, g);
+  if (!g.name) throw Error("最终的attribute必须有一个name属性", entry.Where());
   return FinalEntry{*g.name, g.description, g.required, g.type};
 }
 
@@ -140,7 +162,8 @@ expr::DataType* ExtractDataTypeFromAttributeMetadata(const AttributeContext& ctx
   for (const auto& [key, value] : t.Entries()) {
     if (!t.KeyIs(key, "primitive") && !t.KeyIs(key, "array") && !t.KeyIs(key, "schema")) {
       throw Error(t.Problem("has the key \"" + key + "\"" + attribute +
-                            "; a type is one of primitive, array or schema"));
+                            "; a type is one of primitive, array or schema"),
+                  value.Where());
     }
   }
   Arena& arena = ctx.root->arena();
@@ -148,25 +171,24 @@ expr::DataType* ExtractDataTypeFromAttributeMetadata(const AttributeContext& ctx
   if (DocNode p = t.Get("primitive"); p.Present()) {
     std::string keyword = Keyword(p);
     found = expr::Primitive::ByKeyword(keyword);
-    if (found == nullptr) throw Error("无效的primitive定义:" + keyword);
+    if (found == nullptr) throw Error("无效的primitive定义:" + keyword, p.Where());
   }
   if (DocNode a = t.Get("array"); a.Present()) {
-    if (found != nullptr) throw Error("attribute重复定义type参数");
+    if (found != nullptr) throw Error("attribute重复定义type参数", a.Where());
     std::string element = Keyword(a);
     expr::DataType* elem = expr::Primitive::ByKeyword(element);
     if (elem == nullptr) elem = ctx.root->Schema(element);
-    if (elem == nullptr) throw Error("无效的array定义" + element);
+    if (elem == nullptr) throw Error("无效的array定义" + element, a.Where());
     found = arena.New<expr::Array>(arena.New<expr::AttributeExpr>(elem));
   }
   if (DocNode s = t.Get("schema"); s.Present()) {
-    if (found != nullptr) throw Error("attribute重复定义type参数");
+    if (found != nullptr) throw Error("attribute重复定义type参数", s.Where());
     std::string name = Keyword(s);
     found = ctx.root->Schema(name);
-    if (found == nullptr) throw Error("未定义的schema描述: " + name);
+    if (found == nullptr) throw Error("未定义的schema描述: " + name, s.Where());
   }
   if (found == nullptr) {
-    throw Error(
-        t.Problem("names no type" + attribute + "; write one of primitive, array or schema"));
+    throw t.Failure("names no type" + attribute + "; write one of primitive, array or schema");
   }
   return found;
 }
@@ -188,7 +210,7 @@ std::pair<std::string, expr::AttributeExpr*> ReadAttributeEntry(
   try {
     final_entry = CalculateFinallyAttributeMetadata(ctx, entry);
   } catch (const Error& e) {
-    if (schema_name) throw Error("schema:" + *schema_name + " error: " + e.what());
+    if (schema_name) throw Error("schema:" + *schema_name + " error: " + e.what(), e.where());
     throw;
   }
   auto* attribute = ctx.root->arena().New<expr::AttributeExpr>(
@@ -197,7 +219,8 @@ std::pair<std::string, expr::AttributeExpr*> ReadAttributeEntry(
   // An empty name would become a member no generator can name (an embedded Go field).
   if (final_entry.name.empty()) {
     const std::string problem = entry.Problem("has an empty \"name\"");
-    throw Error(schema_name ? "schema:" + *schema_name + " error: " + problem : problem);
+    throw Error(schema_name ? "schema:" + *schema_name + " error: " + problem : problem,
+                entry.Get("name").Where());
   }
   return {final_entry.name, attribute};
 }

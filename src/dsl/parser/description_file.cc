@@ -22,6 +22,13 @@ size_t LineAt(const std::string& text, size_t offset) {
   return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
 }
 
+// The position of a byte: its line, and its column counted in bytes from the line's start.
+Position At(const std::string& path, const std::string& text, size_t offset) {
+  const size_t line_start = offset == 0 ? 0 : text.rfind('\n', offset - 1);
+  const size_t column = line_start == std::string::npos ? offset + 1 : offset - line_start;
+  return {path, LineAt(text, offset), column};
+}
+
 // The length of the UTF-8 sequence at text[i], or 0 when it is not valid UTF-8 (overlong forms,
 // surrogates and code points above U+10FFFF included).
 size_t Utf8Length(const std::string& text, size_t i) {
@@ -57,12 +64,14 @@ void CheckText(const std::string& path, const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     if (text[i] == '\0') {
       throw Error("description file \"" + path + "\": line " + std::to_string(LineAt(text, i)) +
-                  " holds a NUL byte");
+                      " holds a NUL byte",
+                  At(path, text, i));
     }
     const size_t len = Utf8Length(text, i);
     if (len == 0) {
       throw Error("description file \"" + path + "\": line " + std::to_string(LineAt(text, i)) +
-                  " is not valid UTF-8");
+                      " is not valid UTF-8",
+                  At(path, text, i));
     }
     i += len;
   }
@@ -209,9 +218,11 @@ void CheckDuplicateKeys(const std::string& path, const YAML::Node& root) {
         if (entry.first.IsScalar()) {
           const std::string& key = entry.first.Scalar();
           if (!seen.insert(in_list ? key : Folded(key)).second) {
-            throw Error("description file \"" + path + "\": line " +
-                        std::to_string(entry.first.Mark().line + 1) + ": the key \"" + key +
-                        "\" appears twice in one map");
+            const YAML::Mark mark = entry.first.Mark();
+            throw Error("description file \"" + path + "\": line " + std::to_string(mark.line + 1) +
+                            ": the key \"" + key + "\" appears twice in one map",
+                        Position{path, static_cast<size_t>(mark.line) + 1,
+                                 static_cast<size_t>(mark.column) + 1});
           }
         }
         pending.emplace_back(entry.second, in_list);
@@ -228,13 +239,14 @@ DescriptionFile ParseFound(const FileReader& files, const std::string& folder,
   }
   if (!IsReadable(Extension(path))) {
     throw Error("description file \"" + path + "\": the " + Extension(path) +
-                " format is not supported; write description files in YAML");
+                    " format is not supported; write description files in YAML",
+                Position{path});
   }
   std::optional<std::string> read;
   try {
     read = files.Read(path);
   } catch (const Error& e) {
-    throw Error("cannot read description file \"" + path + "\": " + e.what());
+    throw Error("cannot read description file \"" + path + "\": " + e.what(), Position{path});
   }
   if (!read) {
     throw Error("description file \"" + base + "\" not found in folder \"" + folder + "\"");
@@ -244,16 +256,21 @@ DescriptionFile ParseFound(const FileReader& files, const std::string& folder,
   // The YAML reader gives up on deeper nesting with nothing but "bad file".
   if (size_t line = DeepNestingLine(text, kMaxYamlNesting)) {
     throw Error("description file \"" + path + "\": line " + std::to_string(line) +
-                ": collections nest more than " + std::to_string(kMaxYamlNesting) + " levels deep");
+                    ": collections nest more than " + std::to_string(kMaxYamlNesting) +
+                    " levels deep",
+                Position{path, line});
   }
   try {
     DescriptionFile file{path, YAML::Load(text)};
     CheckDuplicateKeys(path, file.root);
     return file;
   } catch (const YAML::Exception& e) {
+    const size_t line = e.mark.is_null() ? 1 : static_cast<size_t>(e.mark.line) + 1;
+    const size_t column = e.mark.is_null() ? 1 : static_cast<size_t>(e.mark.column) + 1;
     throw Error("description file \"" + path + "\" is not valid YAML: line " +
-                std::to_string(e.mark.line + 1) + ", column " + std::to_string(e.mark.column + 1) +
-                ": " + e.msg);
+                    std::to_string(e.mark.line + 1) + ", column " +
+                    std::to_string(e.mark.column + 1) + ": " + e.msg,
+                Position{path, line, column});
   }
 }
 
@@ -284,21 +301,42 @@ DescriptionFile ReadDescriptionFile(const FileReader& files, const std::string& 
   return ParseFound(files, folder, base, FindDescriptionFile(files, folder, base));
 }
 
-std::vector<FolderEntry> ListFolder(const FileReader& files, const std::string& folder) {
+std::vector<FolderEntry> ListFolder(const FileReader& files, const std::string& folder,
+                                    ReadReport* report) {
   std::vector<FolderEntry> entries;
   for (const FileReader::Entry& e : files.List(folder)) {
     if (e.name.empty() || e.name[0] == '.') continue;
     // "user.YAML" would be passed over and the run would fail later for a reason that does not
     // name it.
     if (!e.is_folder && !IsDescriptionFileName(e.name) && IsDescriptionFileName(Folded(e.name))) {
-      throw Error("description file \"" + folder + "/" + e.name +
-                  "\": write its extension in lower case");
+      const std::string path = folder + "/" + e.name;
+      Error error("description file \"" + path + "\": write its extension in lower case",
+                  Position{path});
+      if (report == nullptr) throw error;
+      report->Add(error, Position{path});
+      continue;
     }
     if (e.is_folder || IsDescriptionFileName(e.name)) {
       entries.push_back({e.name, e.is_folder, e.is_file});
     }
   }
   return entries;
+}
+
+void WarnUnknownKeys(ReadReport* report, const DocNode& map,
+                     std::initializer_list<std::string_view> keys) {
+  if (report == nullptr || !map.IsMap()) return;
+  std::string known;
+  for (std::string_view k : keys) known += (known.empty() ? "" : ", ") + std::string(k);
+  for (const auto& [written, value] : map.Entries()) {
+    const bool listed =
+        std::any_of(keys.begin(), keys.end(),
+                    [&, &w = written](std::string_view k) { return map.KeyIs(w, std::string(k)); });
+    if (!listed) {
+      report->Add(Severity::kWarning, value.Where(),
+                  value.Problem("is not read and has no effect; the keys here are " + known));
+    }
+  }
 }
 
 std::string DescriptionReader::Find(const std::string& folder, const std::string& base) {
@@ -333,7 +371,9 @@ const DescriptionFile& DescriptionReader::Read(const std::string& folder, const 
 
 const std::vector<FolderEntry>& DescriptionReader::List(const std::string& folder) {
   auto it = folders_.find(folder);
-  if (it == folders_.end()) it = folders_.emplace(folder, ListFolder(files_, folder)).first;
+  if (it == folders_.end()) {
+    it = folders_.emplace(folder, ListFolder(files_, folder, report_)).first;
+  }
   return it->second;
 }
 

@@ -2,13 +2,16 @@
 // Description files: locating a file by folder and base name, reading it as YAML (JSON is
 // read by the same parser), listing folders, and a per-run cache so a file or folder that several
 // schemas refer to is read once. Every failure is a vantor::Error naming the file or folder.
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dsl/engine/file_reader.h"
 #include "dsl/parser/doc_node.h"
+#include "dsl/parser/read_report.h"
 
 namespace vantor::dsl::parser {
 
@@ -52,14 +55,24 @@ struct FolderEntry {
 
 // Entries in ascending name order. Names beginning with "." (.gitkeep, .DS_Store) are left out,
 // and so are files whose extension is not a description format (a README.md): neither is a
-// description. Error when the folder cannot be listed.
-std::vector<FolderEntry> ListFolder(const FileReader& files, const std::string& folder);
+// description. Error when the folder cannot be listed. A file whose extension is a description
+// format in another case ("user.YAML") is an error; with a report it is recorded and left out.
+std::vector<FolderEntry> ListFolder(const FileReader& files, const std::string& folder,
+                                    ReadReport* report = nullptr);
+
+// Records a warning for every key of `map` that is none of `keys` (matched under the map's case
+// rule): the reader passes over such keys, so a misspelt one is lost without a word. Does
+// nothing without a report, or when `map` is not a map (its reader names that).
+void WarnUnknownKeys(ReadReport* report, const DocNode& map,
+                     std::initializer_list<std::string_view> keys);
 
 // Files and listings of one run, read once each; files are located through the listings.
 class DescriptionReader {
  public:
-  explicit DescriptionReader(const FileReader& files) : files_(files) {}
+  explicit DescriptionReader(const FileReader& files, ReadReport* report = nullptr)
+      : files_(files), report_(report) {}
   const FileReader& files() const { return files_; }
+  ReadReport* report() const { return report_; }
   const DescriptionFile& Read(const std::string& folder, const std::string& base);
   const std::vector<FolderEntry>& List(const std::string& folder);
 
@@ -67,6 +80,7 @@ class DescriptionReader {
   std::string Find(const std::string& folder, const std::string& base);
 
   const FileReader& files_;
+  ReadReport* report_;
   std::map<std::string, std::unique_ptr<DescriptionFile>> parsed_;  // by folder + "/" + base
   std::map<std::string, std::vector<FolderEntry>> folders_;
 };

@@ -146,7 +146,13 @@ std::string DocNode::Problem(const std::string& what) const {
 }
 
 void DocNode::Wrong(const std::string& expected) const {
-  throw Error(Problem("must be " + expected + ", not " + Describe(node_)));
+  throw Failure("must be " + expected + ", not " + Describe(node_));
+}
+
+void DocNode::Place(const YAML::Mark& mark) {
+  if (mark.is_null()) return;
+  line_ = static_cast<size_t>(mark.line) + 1;
+  column_ = static_cast<size_t>(mark.column) + 1;
 }
 
 void DocNode::RequireMap() const {
@@ -157,9 +163,14 @@ bool DocNode::KeyIs(const std::string& written, const std::string& key) const {
   return KeyMatches(written, key, fold_case_);
 }
 
-DocNode DocNode::Child(YAML::Node node, const std::string& step, bool fold_case) const {
+DocNode DocNode::Child(YAML::Node node, const std::string& step, bool fold_case,
+                       const YAML::Mark& at) const {
   std::string path = path_.empty() || step[0] == '[' ? path_ + step : path_ + "." + step;
-  return DocNode(file_, std::move(node), std::move(path), fold_case);
+  DocNode child(file_, std::move(node), std::move(path), fold_case);
+  child.line_ = line_;
+  child.column_ = column_;
+  child.Place(at);
+  return child;
 }
 
 DocNode DocNode::Get(const std::string& key) const {
@@ -167,11 +178,11 @@ DocNode DocNode::Get(const std::string& key) const {
   if (Present()) {
     for (auto it = node_.begin(); it != node_.end(); ++it) {
       if (it->first.IsScalar() && KeyMatches(it->first.Scalar(), key, fold_case_)) {
-        return Child(it->second, key, fold_case_);
+        return Child(it->second, key, fold_case_, it->first.Mark());
       }
     }
   }
-  return Child(YAML::Node(YAML::NodeType::Undefined), key, fold_case_);
+  return Child(YAML::Node(YAML::NodeType::Undefined), key, fold_case_, YAML::Mark::null_mark());
 }
 
 std::vector<std::pair<std::string, DocNode>> DocNode::Entries() const {
@@ -179,9 +190,9 @@ std::vector<std::pair<std::string, DocNode>> DocNode::Entries() const {
   if (!Present()) return out;
   if (!node_.IsMap()) Wrong("a map");
   for (auto it = node_.begin(); it != node_.end(); ++it) {
-    if (!it->first.IsScalar()) throw Error(Problem("has a key that is not text"));
+    if (!it->first.IsScalar()) throw Failure("has a key that is not text");
     const std::string& key = it->first.Scalar();
-    out.emplace_back(key, Child(it->second, key, fold_case_));
+    out.emplace_back(key, Child(it->second, key, fold_case_, it->first.Mark()));
   }
   return out;
 }
@@ -193,7 +204,7 @@ std::vector<DocNode> DocNode::List() const {
   out.reserve(node_.size());
   size_t i = 0;
   for (auto it = node_.begin(); it != node_.end(); ++it, ++i) {
-    out.push_back(Child(*it, "[" + std::to_string(i) + "]", false));
+    out.push_back(Child(*it, "[" + std::to_string(i) + "]", false, it->Mark()));
   }
   return out;
 }

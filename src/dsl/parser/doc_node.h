@@ -5,10 +5,13 @@
 // elements (and maps nested in them) match exactly. A YAML null reads as an absent value.
 #include <yaml-cpp/yaml.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "dsl/engine/error.h"
 
 namespace vantor::dsl::parser {
 
@@ -16,7 +19,9 @@ class DocNode {
  public:
   // file must outlive the node (files live in the reader's cache).
   DocNode(const std::string* file, YAML::Node node, std::string path, bool fold_case)
-      : file_(file), node_(std::move(node)), path_(std::move(path)), fold_case_(fold_case) {}
+      : file_(file), node_(std::move(node)), path_(std::move(path)), fold_case_(fold_case) {
+    Place(node_.Mark());
+  }
 
   const std::string& file() const { return *file_; }
   const std::string& path() const { return path_; }
@@ -46,15 +51,25 @@ class DocNode {
 
   // An error message naming the file and this node's key path.
   std::string Problem(const std::string& what) const;
+  // Problem(what) as an error placed at this node.
+  Error Failure(const std::string& what) const { return Error(Problem(what), Where()); }
+
+  // Where the node is written: its key when it has one (a missing key: the map that lacks it),
+  // else the value itself.
+  Position Where() const { return {*file_, line_, column_}; }
 
  private:
-  DocNode Child(YAML::Node node, const std::string& step, bool fold_case) const;
+  DocNode Child(YAML::Node node, const std::string& step, bool fold_case,
+                const YAML::Mark& at) const;
+  void Place(const YAML::Mark& mark);
   [[noreturn]] void Wrong(const std::string& expected) const;
 
   const std::string* file_;
   YAML::Node node_;
   std::string path_;
   bool fold_case_;
+  size_t line_ = 1;
+  size_t column_ = 1;
 };
 
 }  // namespace vantor::dsl::parser

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "dsl/engine/error.h"
@@ -13,6 +16,17 @@
 
 namespace vantor::dsl::parser {
 namespace {
+
+// The keys of a route map: the HTTP verbs, written in lower case.
+const std::initializer_list<std::string_view> kRouteKeys = {
+    "get", "head", "post", "put", "delete", "options", "trace", "connect", "patch"};
+
+std::string ToLower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
 
 // Whether the map has the key, also when its value is empty: "endpoints:" with nothing under it
 // is an empty list, not a missing one.
@@ -42,23 +56,29 @@ int StatusCode(const DocNode& code) {
   int value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-    throw Error(code.Problem("must be an integer status code"));
+    throw code.Failure("must be an integer status code");
   }
   return value;
 }
 
 class HttpApiReader {
  public:
-  HttpApiReader(expr::RootExpr* root, const std::string& drume_dir, const FileReader& files)
-      : reader_(files),
+  HttpApiReader(expr::RootExpr* root, const std::string& drume_dir, const FileReader& files,
+                ReadReport* report)
+      : reader_(files, report),
         ctx_{root, &reader_, drume_dir + "/attributes"},
-        folder_(drume_dir + "/api/http") {}
+        folder_(drume_dir + "/api/http"),
+        report_(report) {}
 
   void Run() {
     for (const FolderEntry& e : reader_.List(folder_)) {
       if (e.is_folder) continue;
       std::string base = BaseName(e.name);
-      ReadFile(base, reader_.Read(folder_, base).Metadata());
+      Attempt(report_, Position{folder_ + "/" + e.name}, [&] {
+        const DescriptionFile& file = reader_.Read(folder_, base);
+        WarnUnknownKeys(report_, file.Document(), {"version", "kind", "metadata"});
+        ReadFile(base, file.Metadata());
+      });
     }
   }
 
@@ -66,46 +86,58 @@ class HttpApiReader {
   Arena& arena() { return ctx_.root->arena(); }
 
   void ReadFile(const std::string& base, const DocNode& meta) {
-    std::string service_name = meta.Get("service").ScalarText().value_or("");
+    WarnUnknownKeys(report_, meta, {"service", "path", "endpoints"});
+    DocNode service_node = meta.Get("service");
+    std::string service_name = service_node.ScalarText().value_or("");
     expr::ServiceExpr* service = ctx_.root->Service(service_name);
-    if (service == nullptr) throw Error("解析httpApi错误，无效的service:" + service_name);
+    if (service == nullptr) {
+      throw Error("解析httpApi错误，无效的service:" + service_name, service_node.Where());
+    }
     expr::HTTPExpr* http = ctx_.root->API->HTTP;
     expr::HTTPServiceExpr* http_service = http->ServiceFor(service, base);
 
     DocNode path_node = meta.Get("path");
     std::optional<std::string> path = path_node.Text();
-    if (!path) throw Error(path_node.Problem("must be text, not empty"));
+    if (!path) throw path_node.Failure("must be text, not empty");
     if (path->rfind("//", 0) != 0) {
       std::vector<std::string> mine = expr::ExtractHTTPWildcards(*path);
       for (const std::string& name : expr::ExtractHTTPWildcards(http->Path)) {
         if (std::find(mine.begin(), mine.end(), name) != mine.end()) {
-          throw Error("duplicate wildcard \"" + name + "\" in service base paths");
+          throw Error("duplicate wildcard \"" + name + "\" in service base paths",
+                      path_node.Where());
         }
       }
     }
     http_service->Paths.push_back(*path);
 
     DocNode endpoints = meta.Get("endpoints");
-    if (!HasKey(meta, "endpoints")) throw Error(endpoints.Problem("must be a list, not empty"));
-    for (const DocNode& entry : endpoints.List()) ReadEndpoint(http_service, entry);
+    if (!HasKey(meta, "endpoints")) throw endpoints.Failure("must be a list, not empty");
+    for (const DocNode& entry : endpoints.List()) {
+      Attempt(report_, entry.Where(), [&] { ReadEndpoint(http_service, entry); });
+    }
   }
 
   void ReadEndpoint(expr::HTTPServiceExpr* http_service, const DocNode& entry) {
     if (entry.Present()) entry.RequireMap();
-    std::optional<std::string> name = entry.Get("method").Text();
-    if (!name) throw Error("每个endpoint必须有一个method属性");
+    WarnUnknownKeys(report_, entry, {"method", "params", "body", "route", "responses"});
+    DocNode method_node = entry.Get("method");
+    std::optional<std::string> name = method_node.Text();
+    if (!name) throw Error("每个endpoint必须有一个method属性", entry.Where());
     expr::MethodExpr* method = http_service->Service->Method(*name);
-    if (method == nullptr) throw Error("解析httpApi错误，无效的method:" + *name);
+    if (method == nullptr)
+      throw Error("解析httpApi错误，无效的method:" + *name, method_node.Where());
     expr::HTTPEndpointExpr* endpoint = http_service->EndpointFor(*name, method);
 
     if (HasKey(entry, "params")) {
       expr::MappedAttributeExpr* params = Params(arena(), endpoint);
       for (const DocNode& p : entry.Get("params").List()) {
-        auto [param_name, attribute] = ReadAttributeEntry(ctx_, p);
-        params->Members()->Set(param_name, attribute);
-        // Re-mapping splits names at ":"; the members before this one were split already, so
-        // without a ":" in this name it would rebuild the same object (once per parameter).
-        if (param_name.find(':') != std::string::npos) params->Remap();
+        Attempt(report_, p.Where(), [&] {
+          auto [param_name, attribute] = ReadAttributeEntry(ctx_, p);
+          params->Members()->Set(param_name, attribute);
+          // Re-mapping splits names at ":"; the members before this one were split already, so
+          // without a ":" in this name it would rebuild the same object (once per parameter).
+          if (param_name.find(':') != std::string::npos) params->Remap();
+        });
       }
       // Parameters without a declared body: the request sends no body.
       endpoint->Body = arena().New<expr::AttributeExpr>(expr::Empty());
@@ -114,45 +146,84 @@ class HttpApiReader {
     if (HasKey(entry, "body")) {
       auto* object = arena().New<expr::Object>();
       for (const DocNode& b : entry.Get("body").List()) {
-        std::optional<std::string> body_name = b.Get("name").Text();
-        if (!body_name) throw Error("endpoint的body每个attribute必须有一个name属性");
-        FinalEntry final_entry{*body_name, std::nullopt, b.Get("required").Bool(), std::nullopt};
-        if (DocNode type = b.Get("type"); type.Present()) {
-          type.RequireMap();
-          final_entry.type = type;
-        }
-        auto* attribute = arena().New<expr::AttributeExpr>(
-            ExtractDataTypeFromAttributeMetadata(ctx_, final_entry));
-        LoadValidation(attribute, final_entry);
-        object->Set(*body_name, attribute);
+        Attempt(report_, b.Where(), [&] {
+          WarnUnknownKeys(report_, b, {"name", "required", "type"});
+          std::optional<std::string> body_name = b.Get("name").Text();
+          if (!body_name) throw Error("endpoint的body每个attribute必须有一个name属性", b.Where());
+          FinalEntry final_entry{*body_name, std::nullopt, b.Get("required").Bool(), std::nullopt};
+          if (DocNode type = b.Get("type"); type.Present()) {
+            type.RequireMap();
+            final_entry.type = type;
+          }
+          auto* attribute = arena().New<expr::AttributeExpr>(
+              ExtractDataTypeFromAttributeMetadata(ctx_, final_entry));
+          LoadValidation(attribute, final_entry);
+          object->Set(*body_name, attribute);
+        });
       }
       endpoint->Body = arena().New<expr::AttributeExpr>(object);
     }
 
-    if (!HasKey(entry, "route")) throw Error("每个endpoint必须有一个route属性");
-    expr::RouteExpr* route = ExtractRouteExprFromRouteMetadata(arena(), entry.Get("route"));
+    if (!HasKey(entry, "route")) throw Error("每个endpoint必须有一个route属性", entry.Where());
+    DocNode route_node = entry.Get("route");
+    WarnUnknownKeys(report_, route_node, kRouteKeys);
+    expr::RouteExpr* route = ExtractRouteExprFromRouteMetadata(arena(), route_node);
     route->Endpoint = endpoint;
     endpoint->Routes.push_back(route);
+    if (report_ != nullptr) CheckWildcards(route, route_node);
 
     if (HasKey(entry, "responses")) {
       for (const DocNode& r : entry.Get("responses").List()) {
-        auto* response = arena().New<expr::HTTPResponseExpr>(&arena());
-        response->StatusCode = StatusCode(r.Get("code"));
-        response->Description = r.Get("description").Text().value_or("");
-        response->Parent = endpoint;
-        endpoint->Responses.push_back(response);
+        Attempt(report_, r.Where(), [&] {
+          WarnUnknownKeys(report_, r, {"code", "description"});
+          auto* response = arena().New<expr::HTTPResponseExpr>(&arena());
+          response->StatusCode = StatusCode(r.Get("code"));
+          response->Description = r.Get("description").Text().value_or("");
+          response->Parent = endpoint;
+          endpoint->Responses.push_back(response);
+        });
       }
+    }
+  }
+
+  // A wildcard of the route's full path that is neither a payload attribute of the method nor
+  // one of the endpoint's params reaches the service as a string nobody reads: almost certainly a
+  // misspelt name.
+  void CheckWildcards(const expr::RouteExpr* route, const DocNode& route_node) {
+    const expr::HTTPEndpointExpr* endpoint = route->Endpoint;
+    std::set<std::string> known;
+    if (endpoint->Method != nullptr && endpoint->Method->Payload != nullptr) {
+      if (const expr::Object* payload = expr::AsObject(endpoint->Method->Payload->Type)) {
+        for (const auto& m : *payload) known.insert(m.Name);
+      }
+    }
+    if (endpoint->Params != nullptr) {
+      for (const auto& m : *endpoint->Params->Members()) {
+        known.insert(m.Name.substr(0, m.Name.find(':')));
+      }
+    }
+    DocNode at = route_node;
+    for (const auto& [verb, path] : route_node.Entries()) {
+      if (route_node.KeyIs(verb, route->Method.empty() ? verb : ToLower(route->Method))) at = path;
+    }
+    for (const std::string& name : route->Params()) {
+      if (known.count(name)) continue;
+      report_->Add(Severity::kError, at.Where(),
+                   at.Problem("has the wildcard \"" + name +
+                              "\", which is neither a payload attribute of the method \"" +
+                              endpoint->Name() + "\" nor one of the endpoint's params"));
     }
   }
 
   DescriptionReader reader_;
   AttributeContext ctx_;
   std::string folder_;
+  ReadReport* report_;
 };
 
 }  // namespace
 
-void HttpApiParser::Parse() { HttpApiReader(root_, drume_dir_, files_).Run(); }
+void HttpApiParser::Parse() { HttpApiReader(root_, drume_dir_, files_, report_).Run(); }
 
 expr::RouteExpr* ExtractRouteExprFromRouteMetadata(Arena& arena, const DocNode& route) {
   static const char* const kMethods[][2] = {

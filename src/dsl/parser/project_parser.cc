@@ -10,7 +10,10 @@ std::string TextOf(const DocNode& map, const char* key) {
   return map.Get(key).ScalarText().value_or("");
 }
 
-expr::ProjectExpr* Decode(Arena& arena, const DocNode& meta) {
+expr::ProjectExpr* Decode(Arena& arena, const DocNode& meta, ReadReport* report) {
+  WarnUnknownKeys(
+      report, meta,
+      {"name", "title", "description", "version", "repository", "contact", "license", "docs"});
   auto* p = arena.New<expr::ProjectExpr>();
   p->Name = TextOf(meta, "name");
   p->Title = TextOf(meta, "title");
@@ -18,17 +21,20 @@ expr::ProjectExpr* Decode(Arena& arena, const DocNode& meta) {
   p->Version = TextOf(meta, "version");
   p->Repository = TextOf(meta, "repository");
   if (DocNode c = meta.Get("contact"); c.Present()) {
+    WarnUnknownKeys(report, c, {"name", "email", "home"});
     p->Contact = arena.New<expr::ContactExpr>();
     p->Contact->Name = TextOf(c, "name");
     p->Contact->Email = TextOf(c, "email");
     p->Contact->Home = TextOf(c, "home");
   }
   if (DocNode l = meta.Get("license"); l.Present()) {
+    WarnUnknownKeys(report, l, {"name", "url"});
     p->License = arena.New<expr::LicenseExpr>();
     p->License->Name = TextOf(l, "name");
     p->License->URL = TextOf(l, "url");
   }
   if (DocNode d = meta.Get("docs"); d.Present()) {
+    WarnUnknownKeys(report, d, {"description", "url"});
     p->Docs = arena.New<expr::DocsExpr>();
     p->Docs->Description = TextOf(d, "description");
     p->Docs->URL = TextOf(d, "url");
@@ -43,12 +49,15 @@ void ProjectParser::Parse() {
   try {
     file = ReadDescriptionFile(files_, drume_dir_, "project");
   } catch (const Error& e) {
-    throw Error(std::string("Fatal error config filefuns: ") + e.what() + " \n");
+    throw Error(std::string("Fatal error config filefuns: ") + e.what() + " \n",
+                e.where().value_or(Position{drume_dir_}));
   }
   try {
-    root_->Project = Decode(root_->arena(), file.Metadata());
+    WarnUnknownKeys(report_, file.Document(), {"version", "kind", "metadata"});
+    root_->Project = Decode(root_->arena(), file.Metadata(), report_);
   } catch (const Error& e) {
-    throw Error(std::string("unable to decode into struct: ") + e.what() + " \n");
+    throw Error(std::string("unable to decode into struct: ") + e.what() + " \n",
+                e.where().value_or(Position{file.path}));
   }
 }
 

@@ -10,11 +10,11 @@
 namespace vantor::dsl::parser {
 
 void RegisterParsers(dsl::DslContext& ctx, expr::RootExpr* root, const std::string& drume_dir,
-                     const FileReader& files) {
-  ctx.RegisterParser(std::make_unique<ProjectParser>(root, drume_dir, files));
-  ctx.RegisterParser(std::make_unique<SchemaParser>(root, drume_dir, files));
-  ctx.RegisterParser(std::make_unique<ServiceParser>(root, drume_dir, files));
-  ctx.RegisterParser(std::make_unique<HttpApiParser>(root, drume_dir, files));
+                     const FileReader& files, ReadReport* report) {
+  ctx.RegisterParser(std::make_unique<ProjectParser>(root, drume_dir, files, report));
+  ctx.RegisterParser(std::make_unique<SchemaParser>(root, drume_dir, files, report));
+  ctx.RegisterParser(std::make_unique<ServiceParser>(root, drume_dir, files, report));
+  ctx.RegisterParser(std::make_unique<HttpApiParser>(root, drume_dir, files, report));
 }
 
 }  // namespace vantor::dsl::parser

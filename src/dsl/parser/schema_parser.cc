@@ -16,37 +16,38 @@ namespace {
 
 class SchemaReader {
  public:
-  SchemaReader(expr::RootExpr* root, const std::string& drume_dir, const FileReader& files)
-      : reader_(files),
+  SchemaReader(expr::RootExpr* root, const std::string& drume_dir, const FileReader& files,
+               ReadReport* report)
+      : reader_(files, report),
         ctx_{root, &reader_, drume_dir + "/attributes"},
-        folder_(drume_dir + "/schemas") {}
+        folder_(drume_dir + "/schemas"),
+        report_(report) {}
 
   void Run() {
     for (const FolderEntry& e : reader_.List(folder_)) {
       if (e.is_folder) continue;
-      DocNode meta = reader_.Read(folder_, BaseName(e.name)).Metadata();
-      // The schema's attributes are read later from the file its name finds: a file that names
-      // no schema (empty, comments only, no metadata.name) is named here, while it is known.
-      const std::string name = meta.Get("name").Text().value_or("");
-      if (name.empty()) {
-        throw Error("description file \"" + folder_ + "/" + e.name +
-                    "\": \"metadata.name\" is missing; a schema file names its schema");
-      }
-      Arena& arena = ctx_.root->arena();
-      auto* attribute = arena.New<expr::AttributeExpr>(arena.New<expr::Object>(),
-                                                       meta.Get("description").Text().value_or(""));
-      ctx_.root->Schemas.push_back(arena.New<expr::SchemaExpr>(name, attribute));
+      const std::string path = folder_ + "/" + e.name;
+      Attempt(report_, Position{path}, [&] { Declare(path, BaseName(e.name)); });
     }
     std::vector<expr::CustomType*> schemas = ctx_.root->Schemas;
     for (expr::CustomType* s : schemas) {
       const std::string name = s->Name();
       expr::Object* object = expr::AsObject(ctx_.root->Schema(name));
       if (object == nullptr) throw Fault("schema " + name + " has no object");
-      for (const auto& [member, attribute] : Combine(name, name).members) {
-        object->Set(member, attribute);
+      // Problems inside a schema are recorded where they arise; a cycle or a chain too deep
+      // ends here.
+      Position where{folder_};
+      if (report_ != nullptr && report_->schema_files.count(name)) {
+        where = report_->schema_files.at(name);
       }
+      Attempt(report_, where, [&] {
+        for (const auto& [member, attribute] : Combine(name, name).members) {
+          object->Set(member, attribute);
+        }
+      });
     }
-    CheckSchemaNesting(ctx_.root->Schemas, kMaxSchemaNesting);
+    Attempt(report_, Position{folder_},
+            [&] { CheckSchemaNesting(ctx_.root->Schemas, kMaxSchemaNesting); });
   }
 
  private:
@@ -69,6 +70,29 @@ class SchemaReader {
     }
   };
 
+  // Adds the schema the file names, without its attributes, so that every schema can be named
+  // before any is read.
+  void Declare(const std::string& path, const std::string& base) {
+    const DescriptionFile& file = reader_.Read(folder_, base);
+    WarnUnknownKeys(report_, file.Document(), {"version", "kind", "metadata"});
+    DocNode meta = file.Metadata();
+    WarnUnknownKeys(report_, meta, {"name", "description", "attributes", "combines"});
+    // The schema's attributes are read later from the file its name finds: a file that names
+    // no schema (empty, comments only, no metadata.name) is named here, while it is known.
+    DocNode name_node = meta.Get("name");
+    const std::string name = name_node.Text().value_or("");
+    if (name.empty()) {
+      throw Error("description file \"" + path +
+                      "\": \"metadata.name\" is missing; a schema file names its schema",
+                  name_node.Where());
+    }
+    Arena& arena = ctx_.root->arena();
+    auto* attribute = arena.New<expr::AttributeExpr>(arena.New<expr::Object>(),
+                                                     meta.Get("description").Text().value_or(""));
+    ctx_.root->Schemas.push_back(arena.New<expr::SchemaExpr>(name, attribute));
+    if (report_ != nullptr) report_->schema_files.emplace(name, name_node.Where());
+  }
+
   // The members schema_name and its combines set, read once per run: a schema that several
   // schemas combine, or one reached along many paths, is read and combined once. root_schema
   // names the schema whose reading this is part of, for messages.
@@ -90,27 +114,39 @@ class SchemaReader {
     DocNode meta = reader_.Read(folder_, schema_name).Metadata();
     Combined combined;
     for (const DocNode& entry : meta.Get("attributes").List()) {
-      auto [name, attribute] = ReadAttributeEntry(ctx_, entry, schema_name);
-      combined.Set(name, attribute);
+      Attempt(report_, entry.Where(), [&] {
+        auto [name, attribute] = ReadAttributeEntry(ctx_, entry, schema_name);
+        combined.Set(name, attribute);
+      });
     }
     chain_.push_back(schema_name);
+    // A problem below is recorded by a caller that reads on: the chain must not keep this schema.
+    struct Pop {
+      std::vector<std::string>& chain;
+      ~Pop() { chain.pop_back(); }
+    } pop{chain_};
     if (chain_.size() > kMaxSchemaNesting) TooDeep(root_schema, chain_);
     for (const DocNode& entry : meta.Get("combines").List()) {
-      entry.RequireMap();
-      std::optional<std::string> name = entry.Get("name").Text();
-      if (!name) throw Error(entry.Problem("needs a \"name\""));
-      // The name is looked up as a file of the schemas folder: a path would read elsewhere.
-      if (name->empty() || *name == "." || *name == ".." ||
-          name->find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
-        throw Error(entry.Get("name").Problem("must name a schema of the schemas folder, not \"" +
-                                              *name + "\""));
-      }
-      const Combined& other = Combine(*name, root_schema);
-      for (const auto& [member, attribute] : other.members) combined.Set(member, attribute);
-      combined.height = std::max(combined.height, other.height + 1);
-      combined.combines.push_back(*name);
+      Attempt(report_, entry.Where(), [&] {
+        entry.RequireMap();
+        WarnUnknownKeys(report_, entry, {"name"});
+        DocNode name_node = entry.Get("name");
+        std::optional<std::string> name = name_node.Text();
+        if (!name) throw entry.Failure("needs a \"name\"");
+        // The name is looked up as a file of the schemas folder: a path would read elsewhere.
+        if (name->empty() || *name == "." || *name == ".." ||
+            name->find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+          throw name_node.Failure("must name a schema of the schemas folder, not \"" + *name +
+                                  "\"");
+        }
+        if (report_ != nullptr) report_->combines[schema_name].push_back(*name);
+        const Combined& other = PlaceErrors(
+            name_node.Where(), [&]() -> const Combined& { return Combine(*name, root_schema); });
+        for (const auto& [member, attribute] : other.members) combined.Set(member, attribute);
+        combined.height = std::max(combined.height, other.height + 1);
+        combined.combines.push_back(*name);
+      });
     }
-    chain_.pop_back();
     combined.position = {};  // only needed while the members are gathered
     return combined_.emplace(schema_name, std::move(combined)).first->second;
   }
@@ -138,6 +174,7 @@ class SchemaReader {
   DescriptionReader reader_;
   AttributeContext ctx_;
   std::string folder_;
+  ReadReport* report_;
   std::vector<std::string> chain_;                      // schemas being read, outermost first
   std::unordered_map<std::string, Combined> combined_;  // schemas read with their combines
 };
@@ -225,6 +262,6 @@ void CheckSchemaNesting(const std::vector<expr::CustomType*>& schemas, size_t li
   }
 }
 
-void SchemaParser::Parse() { SchemaReader(root_, drume_dir_, files_).Run(); }
+void SchemaParser::Parse() { SchemaReader(root_, drume_dir_, files_, report_).Run(); }
 
 }  // namespace vantor::dsl::parser

@@ -9,10 +9,12 @@ namespace {
 
 class ServiceReader {
  public:
-  ServiceReader(expr::RootExpr* root, const std::string& drume_dir, const FileReader& files)
-      : reader_(files),
+  ServiceReader(expr::RootExpr* root, const std::string& drume_dir, const FileReader& files,
+                ReadReport* report)
+      : reader_(files, report),
         ctx_{root, &reader_, drume_dir + "/attributes"},
-        folder_(drume_dir + "/services") {}
+        folder_(drume_dir + "/services"),
+        report_(report) {}
 
   void Run() {
     for (const FolderEntry& e : reader_.List(folder_)) {
@@ -24,25 +26,42 @@ class ServiceReader {
   void ReadService(const std::string& folder) {
     auto* service = ctx_.root->arena().New<expr::ServiceExpr>(ctx_.root);
     if (reader_.files().IsFile(folder + "/service.yaml")) {
-      DocNode meta = reader_.Read(folder, "service").Metadata();
-      service->Name = meta.Get("name").ScalarText().value_or("");
-      service->Description = meta.Get("description").ScalarText().value_or("");
+      const bool read = Attempt(report_, Position{folder + "/service.yaml"}, [&] {
+        const DescriptionFile& file = reader_.Read(folder, "service");
+        WarnUnknownKeys(report_, file.Document(), {"version", "kind", "metadata"});
+        DocNode meta = file.Metadata();
+        WarnUnknownKeys(report_, meta, {"name", "description"});
+        service->Name = meta.Get("name").ScalarText().value_or("");
+        service->Description = meta.Get("description").ScalarText().value_or("");
+      });
+      // Its methods would be read into a service without its name.
+      if (!read) return;
     }
     std::string methods = folder + "/methods";
     if (!reader_.files().IsFolder(methods)) return;
-    for (const FolderEntry& e : reader_.List(methods)) {
-      if (e.is_folder) continue;
-      service->Methods.push_back(ReadMethod(service, reader_.Read(methods, BaseName(e.name))));
-      if (service->Methods.size() == 1) ctx_.root->Services.push_back(service);
-    }
+    Attempt(report_, Position{methods}, [&] {
+      for (const FolderEntry& e : reader_.List(methods)) {
+        if (e.is_folder) continue;
+        Attempt(report_, Position{methods + "/" + e.name}, [&] {
+          service->Methods.push_back(ReadMethod(service, reader_.Read(methods, BaseName(e.name))));
+          if (service->Methods.size() == 1) ctx_.root->Services.push_back(service);
+        });
+      }
+    });
   }
 
   expr::MethodExpr* ReadMethod(expr::ServiceExpr* service, const DescriptionFile& file) {
+    WarnUnknownKeys(report_, file.Document(), {"version", "kind", "metadata"});
     DocNode meta = file.Metadata();
+    WarnUnknownKeys(report_, meta, {"name", "type", "description", "payload", "result"});
     DocNode name = meta.Get("name");
     DocNode type = meta.Get("type");
-    if (!name.Present()) throw Error("service:" + service->Name + "的每个method必须有一个name属性");
-    if (!type.Present()) throw Error("service:" + service->Name + "的每个method必须有一个type属性");
+    if (!name.Present()) {
+      throw Error("service:" + service->Name + "的每个method必须有一个name属性", name.Where());
+    }
+    if (!type.Present()) {
+      throw Error("service:" + service->Name + "的每个method必须有一个type属性", type.Where());
+    }
     Arena& arena = ctx_.root->arena();
     auto* method = arena.New<expr::MethodExpr>(&arena);
     try {
@@ -50,7 +69,7 @@ class ServiceReader {
       method->Type = *type.Text();
       method->Description = meta.Get("description").Text().value_or("");
     } catch (const Error& e) {
-      throw Error("service \"" + service->Name + "\": " + e.what());
+      throw Error("service \"" + service->Name + "\": " + e.what(), e.where());
     }
     method->Payload = ReadAttributes(meta.Get("payload"), arena.New<expr::Object>());
     method->Result = ReadAttributes(meta.Get("result"), expr::Empty());
@@ -64,8 +83,10 @@ class ServiceReader {
     if (!list.Present()) return arena.New<expr::AttributeExpr>(absent);
     auto* object = arena.New<expr::Object>();
     for (const DocNode& entry : list.List()) {
-      auto [name, attribute] = ReadAttributeEntry(ctx_, entry);
-      object->Set(name, attribute);
+      Attempt(report_, entry.Where(), [&] {
+        auto [name, attribute] = ReadAttributeEntry(ctx_, entry);
+        object->Set(name, attribute);
+      });
     }
     return arena.New<expr::AttributeExpr>(object);
   }
@@ -73,10 +94,11 @@ class ServiceReader {
   DescriptionReader reader_;
   AttributeContext ctx_;
   std::string folder_;
+  ReadReport* report_;
 };
 
 }  // namespace
 
-void ServiceParser::Parse() { ServiceReader(root_, drume_dir_, files_).Run(); }
+void ServiceParser::Parse() { ServiceReader(root_, drume_dir_, files_, report_).Run(); }
 
 }  // namespace vantor::dsl::parser

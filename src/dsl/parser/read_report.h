@@ -1,0 +1,74 @@
+#pragma once
+// What a validating read collects. A generation run reads without a report and stops at the first
+// problem; `vantor validate` gives the parsers a report, so each problem is recorded with its
+// position and the parser carries on with the next file, entry or endpoint. The report also
+// gathers what the checks across files need once everything is read.
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "dsl/engine/error.h"
+
+namespace vantor::dsl::parser {
+
+enum class Severity { kError, kWarning };
+
+struct Diagnostic {
+  Position where;
+  Severity severity;
+  std::string message;
+};
+
+class ReadReport {
+ public:
+  // The same problem found twice (an attribute file every parser reads) is kept once.
+  void Add(Severity severity, Position where, std::string message);
+  // An error at its own position, or at `fallback` when it has none.
+  void Add(const Error& error, const Position& fallback);
+
+  // Sorted by file, line and column; problems at one position keep the order they were found in.
+  std::vector<Diagnostic> Sorted() const;
+  bool HasErrors() const;
+
+  // Facts for the checks across files.
+  std::set<std::string> refs_used;                           // base names "ref" looked up
+  std::map<std::string, std::vector<std::string>> combines;  // schema -> schemas it combines
+  std::map<std::string, Position> schema_files;              // schema -> its "metadata.name"
+
+ private:
+  std::vector<Diagnostic> items_;
+  std::set<std::tuple<std::string, size_t, size_t, int, std::string>> seen_;
+};
+
+// Runs `read`. Without a report an Error propagates; with one it is recorded (at `fallback` when
+// it carries no position) and false is returned, so the caller skips what failed and goes on.
+template <typename Read>
+bool Attempt(ReadReport* report, const Position& fallback, Read&& read) {
+  if (report == nullptr) {
+    read();
+    return true;
+  }
+  try {
+    read();
+    return true;
+  } catch (const Error& e) {
+    report->Add(e, fallback);
+    return false;
+  }
+}
+
+// Runs `read` and returns what it returns; an Error it throws without a position is given `where`
+// (the key that led to what failed, where the failing code could not know it).
+template <typename Read>
+decltype(auto) PlaceErrors(const Position& where, Read&& read) {
+  try {
+    return read();
+  } catch (const Error& e) {
+    if (e.where()) throw;
+    throw Error(e.what(), where);
+  }
+}
+
+}  // namespace vantor::dsl::parser

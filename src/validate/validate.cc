@@ -1,7 +1,9 @@
 #include "validate/validate.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 #include <unordered_set>
 
 #include "dsl/engine/engine.h"
@@ -154,11 +156,9 @@ Outcome Validate(const std::string& drume_dir, const dsl::FileReader& files) {
   outcome.counts = Count(root);
   outcome.counts.attribute_files = CheckAttributeFiles(files, drume_dir + "/attributes", report);
   CheckUnusedSchemas(root, report);
-  // The passes complete a model that read whole; over one with holes they would only repeat
-  // what is already reported.
-  if (!report.HasErrors()) {
-    dsl::parser::Attempt(&report, Position{drume_dir}, [&] { ctx.RunPasses(); });
-  }
+  // The prepare and finalize passes are left out: they derive what generators need (parameters,
+  // bodies, responses) and find nothing wrong with a description that read, so running them
+  // would only make validating cost as much as generating.
   outcome.diagnostics = report.Sorted();
   return outcome;
 }

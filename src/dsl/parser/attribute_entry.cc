@@ -101,12 +101,13 @@ void ApplyRef(const AttributeContext& ctx, const std::string& ref, const DocNode
   if (ctx.reader->report() != nullptr) ctx.reader->report()->refs_used.insert(ref);
   for (const RefIndex::Found& found : files.merged) {
     if (index.unlistable < found.entry) throw Error(index.unlistable_error, at.Where());
-    const DescriptionFile& file = PlaceErrors(at.Where(), [&]() -> const DescriptionFile& {
-      return ctx.reader->Read(found.folder, ref);
-    });
-    WarnUnknownKeys(ctx.reader->report(), file.Document(), {"version", "kind", "metadata"});
-    WarnUnknownKeys(ctx.reader->report(), file.Metadata(),
-                    {"name", "description", "required", "type"});
+    const DescriptionFile& file = PlaceErrors(
+        at, [&]() -> const DescriptionFile& { return ctx.reader->Read(found.folder, ref); });
+    ReadReport* report = ctx.reader->report();
+    if (report != nullptr && report->keys_checked.insert(file.path).second) {
+      WarnUnknownKeys(report, file.Document(), {"version", "kind", "metadata"});
+      WarnUnknownKeys(report, file.Metadata(), {"name", "description", "required", "type"});
+    }
     MergeAttributeFile(file, g);
   }
   if (index.unlistable < files.end) throw Error(index.unlistable_error, at.Where());

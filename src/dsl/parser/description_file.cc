@@ -231,12 +231,8 @@ void CheckDuplicateKeys(const std::string& path, const YAML::Node& root) {
   }
 }
 
-// Reads and parses the file that locating base in folder found ("" when none).
-DescriptionFile ParseFound(const FileReader& files, const std::string& folder,
-                           const std::string& base, const std::string& path) {
-  if (path.empty()) {
-    throw Error("description file \"" + base + "\" not found in folder \"" + folder + "\"");
-  }
+// Reads and parses the file at path; nothing when it is not there (any more).
+std::optional<DescriptionFile> ParsePath(const FileReader& files, const std::string& path) {
   if (!IsReadable(Extension(path))) {
     throw Error("description file \"" + path + "\": the " + Extension(path) +
                     " format is not supported; write description files in YAML",
@@ -248,9 +244,7 @@ DescriptionFile ParseFound(const FileReader& files, const std::string& folder,
   } catch (const Error& e) {
     throw Error("cannot read description file \"" + path + "\": " + e.what(), Position{path});
   }
-  if (!read) {
-    throw Error("description file \"" + base + "\" not found in folder \"" + folder + "\"");
-  }
+  if (!read) return std::nullopt;
   const std::string& text = *read;
   CheckText(path, text);
   // The YAML reader gives up on deeper nesting with nothing but "bad file".
@@ -272,6 +266,17 @@ DescriptionFile ParseFound(const FileReader& files, const std::string& folder,
                     std::to_string(e.mark.column + 1) + ": " + e.msg,
                 Position{path, line, column});
   }
+}
+
+// Reads and parses the file that locating base in folder found ("" when none).
+DescriptionFile ParseFound(const FileReader& files, const std::string& folder,
+                           const std::string& base, const std::string& path) {
+  std::optional<DescriptionFile> file;
+  if (!path.empty()) file = ParsePath(files, path);
+  if (!file) {
+    throw Error("description file \"" + base + "\" not found in folder \"" + folder + "\"");
+  }
+  return std::move(*file);
 }
 
 }  // namespace
@@ -326,6 +331,13 @@ std::vector<FolderEntry> ListFolder(const FileReader& files, const std::string& 
 void WarnUnknownKeys(ReadReport* report, const DocNode& map,
                      std::initializer_list<std::string_view> keys) {
   if (report == nullptr || !map.IsMap()) return;
+  // Nearly every key is known: the map's entries (and their key paths) are built only when one
+  // is not.
+  bool all_known = map.EachKey([&](const std::string& written) {
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](std::string_view k) { return map.KeyIs(written, k); });
+  });
+  if (all_known) return;
   std::string known;
   for (std::string_view k : keys) known += (known.empty() ? "" : ", ") + std::string(k);
   for (const auto& [written, value] : map.Entries()) {

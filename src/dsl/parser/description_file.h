@@ -2,6 +2,7 @@
 // Description files: locating a file by folder and base name, reading it as YAML (JSON is
 // read by the same parser), listing folders, and a per-run cache so a file or folder that several
 // schemas refer to is read once. Every failure is a vantor::Error naming the file or folder.
+#include <exception>
 #include <initializer_list>
 #include <map>
 #include <memory>

@@ -128,7 +128,7 @@ const char* Describe(const YAML::Node& node) {
   return "text";
 }
 
-bool KeyMatches(const std::string& written, const std::string& key, bool fold_case) {
+bool KeyMatches(std::string_view written, std::string_view key, bool fold_case) {
   if (written.size() != key.size()) return false;
   if (!fold_case) return written == key;
   for (size_t i = 0; i < key.size(); ++i) {
@@ -159,7 +159,7 @@ void DocNode::RequireMap() const {
   if (!node_.IsMap()) Wrong("a map");
 }
 
-bool DocNode::KeyIs(const std::string& written, const std::string& key) const {
+bool DocNode::KeyIs(std::string_view written, std::string_view key) const {
   return KeyMatches(written, key, fold_case_);
 }
 

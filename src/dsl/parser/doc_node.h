@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,8 +47,18 @@ class DocNode {
 
   // Error unless this node is a map.
   void RequireMap() const;
+  // Calls keep(key) for each text key of a map, in order, until it returns false; returns
+  // whether it never did. Nothing for any other node.
+  template <typename Keep>
+  bool EachKey(Keep&& keep) const {
+    if (!node_.IsMap()) return true;
+    for (auto it = node_.begin(); it != node_.end(); ++it) {
+      if (it->first.IsScalar() && !keep(it->first.Scalar())) return false;
+    }
+    return true;
+  }
   // Whether a key as written matches key under this node's case rule.
-  bool KeyIs(const std::string& written, const std::string& key) const;
+  bool KeyIs(std::string_view written, std::string_view key) const;
 
   // An error message naming the file and this node's key path.
   std::string Problem(const std::string& what) const;
@@ -71,5 +82,8 @@ class DocNode {
   size_t line_ = 1;
   size_t column_ = 1;
 };
+
+// Where a problem inside the node that has no position of its own is reported.
+inline Position PositionOf(const DocNode& node) { return node.Where(); }
 
 }  // namespace vantor::dsl::parser

@@ -113,7 +113,7 @@ class HttpApiReader {
     DocNode endpoints = meta.Get("endpoints");
     if (!HasKey(meta, "endpoints")) throw endpoints.Failure("must be a list, not empty");
     for (const DocNode& entry : endpoints.List()) {
-      Attempt(report_, entry.Where(), [&] { ReadEndpoint(http_service, entry); });
+      Attempt(report_, entry, [&] { ReadEndpoint(http_service, entry); });
     }
   }
 
@@ -131,7 +131,7 @@ class HttpApiReader {
     if (HasKey(entry, "params")) {
       expr::MappedAttributeExpr* params = Params(arena(), endpoint);
       for (const DocNode& p : entry.Get("params").List()) {
-        Attempt(report_, p.Where(), [&] {
+        Attempt(report_, p, [&] {
           auto [param_name, attribute] = ReadAttributeEntry(ctx_, p);
           params->Members()->Set(param_name, attribute);
           // Re-mapping splits names at ":"; the members before this one were split already, so
@@ -146,7 +146,7 @@ class HttpApiReader {
     if (HasKey(entry, "body")) {
       auto* object = arena().New<expr::Object>();
       for (const DocNode& b : entry.Get("body").List()) {
-        Attempt(report_, b.Where(), [&] {
+        Attempt(report_, b, [&] {
           WarnUnknownKeys(report_, b, {"name", "required", "type"});
           std::optional<std::string> body_name = b.Get("name").Text();
           if (!body_name) throw Error("endpoint的body每个attribute必须有一个name属性", b.Where());
@@ -174,7 +174,7 @@ class HttpApiReader {
 
     if (HasKey(entry, "responses")) {
       for (const DocNode& r : entry.Get("responses").List()) {
-        Attempt(report_, r.Where(), [&] {
+        Attempt(report_, r, [&] {
           WarnUnknownKeys(report_, r, {"code", "description"});
           auto* response = arena().New<expr::HTTPResponseExpr>(&arena());
           response->StatusCode = StatusCode(r.Get("code"));

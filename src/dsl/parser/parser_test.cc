@@ -167,16 +167,36 @@ TEST_P(ReaderErrorTest, ReportsTheMessage) {
     expected.replace(at, 4, dir.string());
   }
   expr::RootExpr root;
+  std::string message;
   try {
     Read(root, dir.string());
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
+    message = e.what();
     if (c.exact) {
       EXPECT_EQ(e.what(), expected);
     } else {
       EXPECT_THAT(e.what(), HasSubstr(expected));
     }
   }
+  // A reading that reports instead of stopping finds the same problem, with the same text,
+  // placed in the folder.
+  ReadReport report;
+  expr::RootExpr reported;
+  DslContext ctx;
+  ctx.RegisterRoot(&reported);
+  RegisterParsers(ctx, &reported, dir.string(), DiskFiles(), &report);
+  for (const auto& parser : ctx.Parsers()) {
+    Attempt(&report, Position{dir.string()}, [&] { parser->Parse(); });
+  }
+  bool found = false;
+  for (const Diagnostic& d : report.Sorted()) {
+    if (d.message != message) continue;
+    found = true;
+    EXPECT_EQ(d.severity, Severity::kError);
+    EXPECT_THAT(d.where.file, ::testing::StartsWith(dir.string()));
+  }
+  EXPECT_TRUE(found) << "not reported: " << message;
   fs::remove_all(dir);
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "dsl/engine/error.h"
@@ -33,19 +34,24 @@ class ReadReport {
   bool HasErrors() const;
 
   // Facts for the checks across files.
-  std::set<std::string> refs_used;                           // base names "ref" looked up
+  std::unordered_set<std::string> refs_used;                 // base names "ref" looked up
   std::map<std::string, std::vector<std::string>> combines;  // schema -> schemas it combines
   std::map<std::string, Position> schema_files;              // schema -> its "metadata.name"
+  std::unordered_set<std::string>
+      keys_checked;  // attribute files whose keys were checked (read by many)
 
  private:
   std::vector<Diagnostic> items_;
   std::set<std::tuple<std::string, size_t, size_t, int, std::string>> seen_;
 };
 
-// Runs `read`. Without a report an Error propagates; with one it is recorded (at `fallback` when
-// it carries no position) and false is returned, so the caller skips what failed and goes on.
-template <typename Read>
-bool Attempt(ReadReport* report, const Position& fallback, Read&& read) {
+inline const Position& PositionOf(const Position& where) { return where; }
+
+// Runs `read`. Without a report an Error propagates; with one it is recorded (at `fallback`, a
+// Position or anything PositionOf places, when it carries no position) and false is returned, so
+// the caller skips what failed and goes on. The fallback is worked out only for an error.
+template <typename Fallback, typename Read>
+bool Attempt(ReadReport* report, const Fallback& fallback, Read&& read) {
   if (report == nullptr) {
     read();
     return true;
@@ -54,20 +60,20 @@ bool Attempt(ReadReport* report, const Position& fallback, Read&& read) {
     read();
     return true;
   } catch (const Error& e) {
-    report->Add(e, fallback);
+    report->Add(e, PositionOf(fallback));
     return false;
   }
 }
 
 // Runs `read` and returns what it returns; an Error it throws without a position is given `where`
 // (the key that led to what failed, where the failing code could not know it).
-template <typename Read>
-decltype(auto) PlaceErrors(const Position& where, Read&& read) {
+template <typename Where, typename Read>
+decltype(auto) PlaceErrors(const Where& where, Read&& read) {
   try {
     return read();
   } catch (const Error& e) {
     if (e.where()) throw;
-    throw Error(e.what(), where);
+    throw Error(e.what(), PositionOf(where));
   }
 }
 

@@ -114,7 +114,7 @@ class SchemaReader {
     DocNode meta = reader_.Read(folder_, schema_name).Metadata();
     Combined combined;
     for (const DocNode& entry : meta.Get("attributes").List()) {
-      Attempt(report_, entry.Where(), [&] {
+      Attempt(report_, entry, [&] {
         auto [name, attribute] = ReadAttributeEntry(ctx_, entry, schema_name);
         combined.Set(name, attribute);
       });
@@ -127,7 +127,7 @@ class SchemaReader {
     } pop{chain_};
     if (chain_.size() > kMaxSchemaNesting) TooDeep(root_schema, chain_);
     for (const DocNode& entry : meta.Get("combines").List()) {
-      Attempt(report_, entry.Where(), [&] {
+      Attempt(report_, entry, [&] {
         entry.RequireMap();
         WarnUnknownKeys(report_, entry, {"name"});
         DocNode name_node = entry.Get("name");
@@ -141,7 +141,7 @@ class SchemaReader {
         }
         if (report_ != nullptr) report_->combines[schema_name].push_back(*name);
         const Combined& other = PlaceErrors(
-            name_node.Where(), [&]() -> const Combined& { return Combine(*name, root_schema); });
+            name_node, [&]() -> const Combined& { return Combine(*name, root_schema); });
         for (const auto& [member, attribute] : other.members) combined.Set(member, attribute);
         combined.height = std::max(combined.height, other.height + 1);
         combined.combines.push_back(*name);

@@ -83,7 +83,7 @@ class ServiceReader {
     if (!list.Present()) return arena.New<expr::AttributeExpr>(absent);
     auto* object = arena.New<expr::Object>();
     for (const DocNode& entry : list.List()) {
-      Attempt(report_, entry.Where(), [&] {
+      Attempt(report_, entry, [&] {
         auto [name, attribute] = ReadAttributeEntry(ctx_, entry);
         object->Set(name, attribute);
       });

@@ -1,0 +1,63 @@
+// `vantor validate` against a generation run over the synthetic folder of 2,000 schemas. Validate
+// reads the folder with a report and runs the checks across files; the generation run reads it
+// and writes one Scala domain model (`gen akka-domain`). Each benchmark reports the process's peak
+// resident memory so far (run one benchmark per process to read it for that benchmark alone).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "drisk/driver.h"
+#include "korvo_run.h"
+#include "synthetic_drume.h"
+#include "validate/validate.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BenchDir() { return fs::temp_directory_path() / "vantor_bench_validate"; }
+
+const std::string& Drume() {
+  static const std::string dir =
+      vantor::bench::MakeSyntheticDrume(BenchDir() / "synthetic", vantor::bench::DrumeSize{});
+  return dir;
+}
+
+void BM_Validate(benchmark::State& state) {
+  size_t problems = 0;
+  for (auto _ : state) {
+    problems = vantor::validate::Validate(Drume()).diagnostics.size();
+  }
+  state.counters["problems"] = static_cast<double>(problems);
+  state.counters["peak_rss_MiB"] = vantor::bench::PeakRssMiB();
+}
+
+void BM_GenAkkaDomain(benchmark::State& state) {
+  const fs::path out = BenchDir() / "out";
+  const vantor::run::Options options = {{"modelName", vantor::bench::SchemaName(1)},
+                                        {"modelType", std::string("anemicDomainModel")}};
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(out);
+    state.ResumeTiming();
+    std::ostringstream notices;
+    vantor::drisk::Generate(Drume(), out.string(), "domain", options, notices);
+  }
+  state.counters["peak_rss_MiB"] = vantor::bench::PeakRssMiB();
+  fs::remove_all(out);
+}
+
+// `gen domain` (a Go entity with go-pg) of the same schema, the Go family's typical run.
+void BM_GenGoDomain(benchmark::State& state) {
+  vantor::bench::RunKorvo(state, Drume(), BenchDir() / "out", "domain",
+                          {{"modelName", vantor::bench::SchemaName(1)},
+                           {"modelType", std::string("entity")},
+                           {"persistenceFramework", std::string("pg")}});
+}
+
+BENCHMARK(BM_Validate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GenAkkaDomain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GenGoDomain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -187,6 +187,14 @@ TEST(ValidateTest, RefusedInputsArePositionedAndReadingGoesOn) {
   }
 }
 
+TEST(ValidateTest, MissingFolderIsOneProblem) {
+  TempDir tmp;
+  Result r = Validate({}, "nothing", tmp.path() + "/");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, tmp.path() + "/nothing:1:1: description folder \"" + tmp.path() +
+                       "/nothing\" does not exist\n");
+}
+
 TEST(ValidateTest, WritesNothing) {
   TempDir cwd;
   const fs::path fixture = kSource + "/tests/fixtures/validate/problems";

@@ -145,6 +145,14 @@ std::string Counted(size_t n, const char* one, const char* many) {
 
 Outcome Validate(const std::string& drume_dir, const dsl::FileReader& files) {
   ReadReport report;
+  Outcome outcome;
+  // Every parser would say the same in its own words.
+  if (!files.IsFolder(drume_dir)) {
+    report.Add(Severity::kError, Position{drume_dir},
+               "description folder \"" + drume_dir + "\" does not exist");
+    outcome.diagnostics = report.Sorted();
+    return outcome;
+  }
   dsl::expr::RootExpr root;
   dsl::DslContext ctx;
   ctx.RegisterRoot(&root);
@@ -152,7 +160,6 @@ Outcome Validate(const std::string& drume_dir, const dsl::FileReader& files) {
   for (const auto& parser : ctx.Parsers()) {
     dsl::parser::Attempt(&report, Position{drume_dir}, [&] { parser->Parse(); });
   }
-  Outcome outcome;
   outcome.counts = Count(root);
   outcome.counts.attribute_files = CheckAttributeFiles(files, drume_dir + "/attributes", report);
   CheckUnusedSchemas(root, report);

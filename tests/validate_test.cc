@@ -212,7 +212,7 @@ TEST(SchemaCommandTest, PrintsTheKeptSchemaOfEachKindAndRefusesOthers) {
     Result r = RunVantor({"schema", kind});
     EXPECT_EQ(r.status, 0) << kind;
     EXPECT_EQ(r.out, Slurp(kSource + "/jsonschema/" + kind + ".schema.json")) << kind;
-    EXPECT_NO_THROW((void)nlohmann::json::parse(r.out)) << kind;
+    EXPECT_TRUE(nlohmann::json::parse(r.out).is_object()) << kind;
   }
   Result r = RunVantor({"schema", "table"});
   EXPECT_EQ(r.status, 1);

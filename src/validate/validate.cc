@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <thread>
 #include <unordered_set>
 
 #include "dsl/engine/engine.h"
@@ -145,6 +144,7 @@ std::string Counted(size_t n, const char* one, const char* many) {
 
 Outcome Validate(const std::string& drume_dir, const dsl::FileReader& files) {
   ReadReport report;
+  report.parse_ahead = true;
   Outcome outcome;
   // Every parser would say the same in its own words.
   if (!files.IsFolder(drume_dir)) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "dsl/engine/error.h"
 
@@ -37,10 +37,10 @@ std::string Fold(const std::string& path) {
 std::optional<std::string> DiskReader::Read(const std::string& path) const {
   if (!IsFile(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(std::strerror(errno));
+  if (!in) throw Error(std::generic_category().message(errno));
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) throw Error(std::strerror(errno));
+  if (in.bad()) throw Error(std::generic_category().message(errno));
   return text.str();
 }
 

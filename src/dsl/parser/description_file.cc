@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dsl/engine/error.h"
+#include "dsl/parser/parse_ahead.h"
 
 namespace vantor::dsl::parser {
 namespace {
@@ -231,8 +232,10 @@ void CheckDuplicateKeys(const std::string& path, const YAML::Node& root) {
   }
 }
 
-// Reads and parses the file at path; nothing when it is not there (any more).
-std::optional<DescriptionFile> ParsePath(const FileReader& files, const std::string& path) {
+}  // namespace
+
+std::optional<DescriptionFile> ParseDescriptionPath(const FileReader& files,
+                                                    const std::string& path) {
   if (!IsReadable(Extension(path))) {
     throw Error("description file \"" + path + "\": the " + Extension(path) +
                     " format is not supported; write description files in YAML",
@@ -268,11 +271,17 @@ std::optional<DescriptionFile> ParsePath(const FileReader& files, const std::str
   }
 }
 
-// Reads and parses the file that locating base in folder found ("" when none).
+namespace {
+
+// Reads and parses the file that locating base in folder found ("" when none), taking the parse
+// from `ahead` when it has the file.
 DescriptionFile ParseFound(const FileReader& files, const std::string& folder,
-                           const std::string& base, const std::string& path) {
+                           const std::string& base, const std::string& path,
+                           ParseAhead* ahead = nullptr) {
   std::optional<DescriptionFile> file;
-  if (!path.empty()) file = ParsePath(files, path);
+  if (!path.empty() && (ahead == nullptr || !ahead->Take(path, file))) {
+    file = ParseDescriptionPath(files, path);
+  }
   if (!file) {
     throw Error("description file \"" + base + "\" not found in folder \"" + folder + "\"");
   }
@@ -328,6 +337,15 @@ std::vector<FolderEntry> ListFolder(const FileReader& files, const std::string& 
   return entries;
 }
 
+std::vector<std::string> FilePaths(const std::string& folder,
+                                   const std::vector<FolderEntry>& entries) {
+  std::vector<std::string> paths;
+  for (const FolderEntry& e : entries) {
+    if (!e.is_folder) paths.push_back(folder + "/" + e.name);
+  }
+  return paths;
+}
+
 void WarnUnknownKeys(ReadReport* report, const DocNode& map,
                      std::initializer_list<std::string_view> keys) {
   if (report == nullptr || !map.IsMap()) return;
@@ -373,12 +391,24 @@ std::string DescriptionReader::Find(const std::string& folder, const std::string
   return "";
 }
 
+DescriptionReader::DescriptionReader(const FileReader& files, ReadReport* report)
+    : files_(files), report_(report) {}
+
+DescriptionReader::~DescriptionReader() = default;
+
 const DescriptionFile& DescriptionReader::Read(const std::string& folder, const std::string& base) {
   auto& slot = parsed_[folder + "/" + base];
   if (!slot) {
-    slot = std::make_unique<DescriptionFile>(ParseFound(files_, folder, base, Find(folder, base)));
+    slot = std::make_unique<DescriptionFile>(
+        ParseFound(files_, folder, base, Find(folder, base), ahead_.get()));
   }
   return *slot;
+}
+
+void DescriptionReader::ReadAhead(std::vector<std::string> paths) {
+  if (!ReadsAhead() || paths.size() < 2) return;
+  ahead_ =
+      std::make_unique<ParseAhead>(files_, std::move(paths), ParseAhead::HelpersForThisMachine());
 }
 
 const std::vector<FolderEntry>& DescriptionReader::List(const std::string& folder) {

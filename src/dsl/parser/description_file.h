@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ struct DescriptionFile {
   DocNode Metadata() const { return Document().Get("metadata"); }
 };
 
+// Reads and parses the file at path; nothing when it is not there (any more). Errors: format not
+// supported, unreadable, not YAML (with the line and column), and what the reader refuses.
+std::optional<DescriptionFile> ParseDescriptionPath(const FileReader& files,
+                                                    const std::string& path);
+
 // Locates and parses a file. Errors: not found, format not supported, unreadable, not YAML (with
 // the line and column).
 DescriptionFile ReadDescriptionFile(const FileReader& files, const std::string& folder,
@@ -61,6 +67,10 @@ struct FolderEntry {
 std::vector<FolderEntry> ListFolder(const FileReader& files, const std::string& folder,
                                     ReadReport* report = nullptr);
 
+// The paths of the files (not folders) among a listing of folder, in its order.
+std::vector<std::string> FilePaths(const std::string& folder,
+                                   const std::vector<FolderEntry>& entries);
+
 // Records a warning for every key of `map` that is none of `keys` (matched under the map's case
 // rule): the reader passes over such keys, so a misspelt one is lost without a word. Does
 // nothing without a report, or when `map` is not a map (its reader names that).
@@ -68,14 +78,21 @@ void WarnUnknownKeys(ReadReport* report, const DocNode& map,
                      std::initializer_list<std::string_view> keys);
 
 // Files and listings of one run, read once each; files are located through the listings.
+class ParseAhead;
+
 class DescriptionReader {
  public:
-  explicit DescriptionReader(const FileReader& files, ReadReport* report = nullptr)
-      : files_(files), report_(report) {}
+  explicit DescriptionReader(const FileReader& files, ReadReport* report = nullptr);
+  ~DescriptionReader();
   const FileReader& files() const { return files_; }
   ReadReport* report() const { return report_; }
   const DescriptionFile& Read(const std::string& folder, const std::string& base);
   const std::vector<FolderEntry>& List(const std::string& folder);
+  // The files Read will be asked for, in that order, when the report asks for them to be parsed
+  // on helper threads meanwhile (ReadReport::parse_ahead); otherwise nothing. A path that is not
+  // asked for costs only its parse; one asked for that is not listed is parsed when asked.
+  void ReadAhead(std::vector<std::string> paths);
+  bool ReadsAhead() const { return report_ != nullptr && report_->parse_ahead; }
 
  private:
   std::string Find(const std::string& folder, const std::string& base);
@@ -84,6 +101,7 @@ class DescriptionReader {
   ReadReport* report_;
   std::map<std::string, std::unique_ptr<DescriptionFile>> parsed_;  // by folder + "/" + base
   std::map<std::string, std::vector<FolderEntry>> folders_;
+  std::unique_ptr<ParseAhead> ahead_;
 };
 
 }  // namespace vantor::dsl::parser

@@ -71,7 +71,9 @@ class HttpApiReader {
         report_(report) {}
 
   void Run() {
-    for (const FolderEntry& e : reader_.List(folder_)) {
+    const std::vector<FolderEntry>& entries = reader_.List(folder_);
+    reader_.ReadAhead(FilePaths(folder_, entries));
+    for (const FolderEntry& e : entries) {
       if (e.is_folder) continue;
       std::string base = BaseName(e.name);
       Attempt(report_, Position{folder_ + "/" + e.name}, [&] {

@@ -40,6 +40,10 @@ class ReadReport {
   std::unordered_set<std::string>
       keys_checked;  // attribute files whose keys were checked (read by many)
 
+  // How to read: parse the files of each folder read whole on helper threads while the parsers
+  // walk them (see ParseAhead).
+  bool parse_ahead = false;
+
  private:
   std::vector<Diagnostic> items_;
   std::set<std::tuple<std::string, size_t, size_t, int, std::string>> seen_;

@@ -24,7 +24,9 @@ class SchemaReader {
         report_(report) {}
 
   void Run() {
-    for (const FolderEntry& e : reader_.List(folder_)) {
+    const std::vector<FolderEntry>& entries = reader_.List(folder_);
+    reader_.ReadAhead(FilePaths(folder_, entries));
+    for (const FolderEntry& e : entries) {
       if (e.is_folder) continue;
       const std::string path = folder_ + "/" + e.name;
       Attempt(report_, Position{path}, [&] { Declare(path, BaseName(e.name)); });

@@ -17,12 +17,34 @@ class ServiceReader {
         report_(report) {}
 
   void Run() {
-    for (const FolderEntry& e : reader_.List(folder_)) {
+    const std::vector<FolderEntry>& entries = reader_.List(folder_);
+    if (reader_.ReadsAhead()) reader_.ReadAhead(FilesOfServices(entries));
+    for (const FolderEntry& e : entries) {
       if (e.is_folder) ReadService(folder_ + "/" + e.name);
     }
   }
 
  private:
+  // The files ReadService reads, in its order. The method folders are listed without the report:
+  // a listing that fails is the walk's to report, and its files are simply not read ahead.
+  std::vector<std::string> FilesOfServices(const std::vector<FolderEntry>& entries) const {
+    std::vector<std::string> paths;
+    for (const FolderEntry& e : entries) {
+      if (!e.is_folder) continue;
+      const std::string folder = folder_ + "/" + e.name;
+      const std::string methods = folder + "/methods";
+      paths.push_back(folder + "/service.yaml");
+      if (!reader_.files().IsFolder(methods)) continue;
+      try {
+        for (std::string& path : FilePaths(methods, ListFolder(reader_.files(), methods))) {
+          paths.push_back(std::move(path));
+        }
+      } catch (const Error&) {
+      }
+    }
+    return paths;
+  }
+
   void ReadService(const std::string& folder) {
     auto* service = ctx_.root->arena().New<expr::ServiceExpr>(ctx_.root);
     if (reader_.files().IsFile(folder + "/service.yaml")) {

@@ -1,7 +1,9 @@
 // `vantor validate` against a generation run over the synthetic folder of 2,000 schemas. Validate
-// reads the folder with a report and runs the checks across files; the generation run reads it
-// and writes one Scala domain model (`gen akka-domain`). Each benchmark reports the process's peak
-// resident memory so far (run one benchmark per process to read it for that benchmark alone).
+// reads the folder with a report, parsing files on helper threads meanwhile, and runs the checks
+// across files; the generation run reads it on one thread and writes one Scala domain model
+// (`gen akka-domain`). Each benchmark reports the process's peak resident memory so far (run one
+// benchmark per process to read it for that benchmark alone). On a noisy machine compare them
+// interleaved: --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

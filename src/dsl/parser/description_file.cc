@@ -406,9 +406,9 @@ const DescriptionFile& DescriptionReader::Read(const std::string& folder, const 
 }
 
 void DescriptionReader::ReadAhead(std::vector<std::string> paths) {
-  if (!ReadsAhead() || paths.size() < 2) return;
-  ahead_ =
-      std::make_unique<ParseAhead>(files_, std::move(paths), ParseAhead::HelpersForThisMachine());
+  const size_t helpers = ParseAhead::HelpersForThisMachine();
+  if (!ReadsAhead() || paths.size() < 2 || helpers == 0) return;
+  ahead_ = std::make_unique<ParseAhead>(files_, std::move(paths), helpers);
 }
 
 const std::vector<FolderEntry>& DescriptionReader::List(const std::string& folder) {

@@ -47,7 +47,8 @@ ParseAhead::~ParseAhead() {
 
 size_t ParseAhead::HelpersForThisMachine() {
   const size_t cores = std::thread::hardware_concurrency();
-  return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, 4);
+  if (cores == 0) return 1;  // not known: most machines have a second core
+  return std::min<size_t>(cores - 1, 4);
 }
 
 void* ParseAhead::Help(void* self) {

@@ -34,7 +34,8 @@ class ParseAhead {
   // the file is not there), or the parse's error is thrown. A path is taken once.
   bool Take(const std::string& path, std::optional<DescriptionFile>& out);
 
-  // How many helpers suit this machine: all cores but the reader's, at least one, at most four.
+  // How many helpers suit this machine: all cores but the reader's, at most four; none on a
+  // machine of one core, where a helper would only take turns with the reader.
   static size_t HelpersForThisMachine();
 
  private:

@@ -180,17 +180,28 @@ TEST_P(ReaderErrorTest, ReportsTheMessage) {
     }
   }
   // A reading that reports instead of stopping finds the same problem, with the same text,
-  // placed in the folder.
-  ReadReport report;
-  expr::RootExpr reported;
-  DslContext ctx;
-  ctx.RegisterRoot(&reported);
-  RegisterParsers(ctx, &reported, dir.string(), DiskFiles(), &report);
-  for (const auto& parser : ctx.Parsers()) {
-    Attempt(&report, Position{dir.string()}, [&] { parser->Parse(); });
-  }
+  // placed in the folder; parsing files on helper threads meanwhile changes nothing it finds.
+  auto reported_read = [&](bool parse_ahead) {
+    ReadReport report;
+    report.parse_ahead = parse_ahead;
+    expr::RootExpr reported;
+    DslContext ctx;
+    ctx.RegisterRoot(&reported);
+    RegisterParsers(ctx, &reported, dir.string(), DiskFiles(), &report);
+    for (const auto& parser : ctx.Parsers()) {
+      Attempt(&report, Position{dir.string()}, [&] { parser->Parse(); });
+    }
+    std::vector<std::string> lines;
+    for (const Diagnostic& d : report.Sorted()) {
+      lines.push_back(d.where.file + ":" + std::to_string(d.where.line) + ":" +
+                      std::to_string(d.where.column) + ": " + d.message);
+    }
+    return std::make_pair(report.Sorted(), lines);
+  };
+  const auto [diagnostics, lines] = reported_read(false);
+  EXPECT_EQ(reported_read(true).second, lines);
   bool found = false;
-  for (const Diagnostic& d : report.Sorted()) {
+  for (const Diagnostic& d : diagnostics) {
     if (d.message != message) continue;
     found = true;
     EXPECT_EQ(d.severity, Severity::kError);

@@ -1,9 +1,10 @@
 #pragma once
 // Parsing description files on helper threads while a reader walks them. Parsing the YAML is most
 // of a read's work and each file parses on its own, so helpers take the files of a list in order
-// and the reader takes each parse when it comes to the file: a file the helpers are still on is
-// waited for, one they have not come to is parsed by the reader itself. What a file reads as
-// (its document, or the error reading it gives) is the same either way.
+// and the reader takes each parse when it comes to the file: for a file a helper is still on, the
+// reader parses later files until it is done; one the helpers have not come to, the reader parses
+// itself. What a file reads as (its document, or the error reading it gives) is the same either
+// way, and only the reader's thread builds the model.
 #include <pthread.h>
 
 #include <condition_variable>

@@ -9,10 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "drisk/driver.h"
-#include "korvo_run.h"
+#include "driver_run.h"
 #include "synthetic_drume.h"
 
 namespace {
@@ -28,20 +26,9 @@ const std::string& Drume() {
 }
 
 void RunDrisk(benchmark::State& state, const std::string& command, int schema) {
-  const fs::path out = BenchDir() / "out";
-  const vantor::run::Options options = {{"modelName", vantor::bench::SchemaName(schema)},
-                                        {"modelType", std::string("anemicDomainModel")}};
-  size_t written = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(out);
-    state.ResumeTiming();
-    std::ostringstream notices;
-    written = vantor::drisk::Generate(Drume(), out.string(), command, options, notices).size();
-  }
-  state.counters["files"] = static_cast<double>(written);
-  state.counters["peak_rss_MiB"] = vantor::bench::PeakRssMiB();
-  fs::remove_all(out);
+  vantor::bench::RunDrisk(state, Drume(), BenchDir() / "out", command,
+                          {{"modelName", vantor::bench::SchemaName(schema)},
+                           {"modelType", std::string("anemicDomainModel")}});
 }
 
 void BM_GenAkkaDomain(benchmark::State& state) {

@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-#include "korvo_run.h"
+#include "driver_run.h"
 #include "synthetic_drume.h"
 
 namespace {

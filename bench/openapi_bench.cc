@@ -32,10 +32,10 @@
 #include <sstream>
 #include <string>
 
+#include "driver_run.h"
 #include "dsl/engine/engine.h"
 #include "dsl/expr/root.h"
 #include "dsl/parser/register.h"
-#include "korvo_run.h"
 #include "synthetic_drume.h"
 #include "tessik/driver.h"
 #include "tessik/openapi/builder.h"

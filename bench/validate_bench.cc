@@ -7,10 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "drisk/driver.h"
-#include "korvo_run.h"
+#include "driver_run.h"
 #include "synthetic_drume.h"
 #include "validate/validate.h"
 
@@ -27,27 +25,19 @@ const std::string& Drume() {
 }
 
 void BM_Validate(benchmark::State& state) {
+  const std::string& drume = Drume();  // made before the clock runs
   size_t problems = 0;
   for (auto _ : state) {
-    problems = vantor::validate::Validate(Drume()).diagnostics.size();
+    problems = vantor::validate::Validate(drume).diagnostics.size();
   }
   state.counters["problems"] = static_cast<double>(problems);
   state.counters["peak_rss_MiB"] = vantor::bench::PeakRssMiB();
 }
 
 void BM_GenAkkaDomain(benchmark::State& state) {
-  const fs::path out = BenchDir() / "out";
-  const vantor::run::Options options = {{"modelName", vantor::bench::SchemaName(1)},
-                                        {"modelType", std::string("anemicDomainModel")}};
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(out);
-    state.ResumeTiming();
-    std::ostringstream notices;
-    vantor::drisk::Generate(Drume(), out.string(), "domain", options, notices);
-  }
-  state.counters["peak_rss_MiB"] = vantor::bench::PeakRssMiB();
-  fs::remove_all(out);
+  vantor::bench::RunDrisk(state, Drume(), BenchDir() / "out", "domain",
+                          {{"modelName", vantor::bench::SchemaName(1)},
+                           {"modelType", std::string("anemicDomainModel")}});
 }
 
 // `gen domain` (a Go entity with go-pg) of the same schema, the Go family's typical run.

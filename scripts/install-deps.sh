@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages vantor builds against, and with --oracles the tools the
-# tests check generated output with (chromium: the browser the web page's test drives, with a
-# font for the Chinese text of its screenshots). Only what is missing is installed.
+# tests check generated output with: Python's YAML and JSON Schema modules, clang-format,
+# chromium (the browser the web page's test drives, with a font for the Chinese text of its
+# screenshots), and the database servers generated services run against in the tests. The Go
+# toolchain is the machine's own (Debian's golang-go only where there is none); the real Go
+# modules come from scripts/go-modules.sh. Only what is missing is installed.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ libyaml-cpp-dev nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
       libgtest-dev libgmock-dev libbenchmark-dev)
 if [[ "${1:-}" == "--oracles" ]]; then
-  pkgs+=(golang-go golang-github-sirupsen-logrus-dev python3-yaml python3-jsonschema clang-format chromium fonts-wqy-microhei)
+  pkgs+=(python3-yaml python3-jsonschema clang-format chromium fonts-wqy-microhei postgresql
+         mariadb-server)
+  command -v go >/dev/null || pkgs+=(golang-go)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

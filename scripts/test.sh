@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/check-format.sh"
 "$root/scripts/build.sh"
 "$root/scripts/install-node-oracles.sh"
+"$root/scripts/go-modules.sh"
 build=${VANTOR_BUILD_DIR:-$root/build}
 cd "$build"
 ctest --output-on-failure -LE long

@@ -1,12 +1,14 @@
 #pragma once
-// The Go toolchain as a test oracle: gofmt for layout, `go vet` for type-checking generated
-// projects against the support library in golib/, the stub modules in tests/gostubs and the real
-// modules Debian packages (offline, no module cache of the machine's).
+// The Go toolchain as a test oracle: gofmt for layout, and `go mod tidy`, `go build` and
+// `go vet` of generated projects against the real modules pinned by tests/gomodules, read from
+// the module cache scripts/go-modules.sh fills in the build tree (no network while testing).
 #include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,85 +32,86 @@ inline bool HaveTool(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Module paths of the generated code's dependencies, each replaced by its stub.
-inline const std::vector<std::pair<std::string, std::string>>& GoDependencies() {
-  static const std::vector<std::pair<std::string, std::string>> deps = {
-      {"github.com/astaxie/beego", "v1.12.3"},  {"github.com/go-pg/pg/v9", "v9.2.1"},
-      {"github.com/IBM/sarama", "v1.43.0"},     {"github.com/go-sql-driver/mysql", "v1.7.1"},
-      {"github.com/orvane/drumelib", "v0.0.0"}, {"github.com/gavv/httpexpect/v2", "v2.16.0"},
-      {"github.com/onsi/ginkgo", "v1.16.5"},    {"github.com/onsi/gomega", "v1.27.10"},
-  };
-  return deps;
+inline std::string PinnedModulesDir() { return std::string(VANTOR_SOURCE_DIR) + "/tests/gomodules"; }
+inline std::string ModuleCache() { return std::string(VANTOR_BUILD_DIR) + "/go/modcache"; }
+
+// Environment for go commands: the module cache of the build tree serves as the only proxy, so
+// nothing is fetched; its modules were checked against the committed go.sum files when
+// scripts/go-modules.sh downloaded them, and Check below holds every project's go.sum to those.
+inline std::string GoEnv(const std::string& mod_flag = "-mod=mod") {
+  const std::string build = VANTOR_BUILD_DIR;
+  return "GOMODCACHE=" + ModuleCache() + " GOCACHE=" + build + "/go/cache" +
+         " GOPROXY=file://" + ModuleCache() + "/cache/download GOSUMDB=off GONOSUMDB= " +
+         "GOTOOLCHAIN=local GOWORK=off GOFLAGS=" + mod_flag + " ";
 }
 
-// Real modules Debian packages under their own module paths (scripts/install-deps.sh --oracles
-// installs them), found in /usr/share/gocode/src.
-inline const std::vector<std::pair<std::string, std::string>>& DebianGoModules() {
-  static const std::vector<std::pair<std::string, std::string>> mods = {
-      {"github.com/sirupsen/logrus", "v1.9.0"},
-      {"golang.org/x/sys", "v0.3.0"},
-  };
-  return mods;
+// The module cache is filled (scripts/test.sh does it); a message naming the script otherwise.
+inline std::string CacheMissing() {
+  if (std::filesystem::exists(ModuleCache() + "/.vantor-downloaded")) return "";
+  return "the real Go modules are not in " + ModuleCache() + ": run scripts/go-modules.sh";
 }
 
-inline std::string DebianGoModuleDir(const std::string& path) {
-  return "/usr/share/gocode/src/" + path;
-}
-
-// Modules that logrus's go.mod (of a go version without graph pruning) requires but no package
-// built here imports. Offline, the module graph still needs their go.mod files: each is replaced
-// by an empty module written under `scratch`. Returns (module path, folder) pairs.
-inline std::vector<std::pair<std::string, std::string>> WriteGraphOnlyModules(
-    const std::string& scratch) {
+// The modules a generated go.mod requires, at the versions pinned in tests/gomodules/go.mod.
+inline std::vector<std::pair<std::string, std::string>> PinnedDirectModules() {
   std::vector<std::pair<std::string, std::string>> out;
-  for (const char* path : {"github.com/davecgh/go-spew", "github.com/stretchr/testify"}) {
-    const std::string dir = scratch + "/graph-only/" + path;
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/go.mod") << "module " << path << "\n";
-    out.emplace_back(path, dir);
+  std::ifstream in(PinnedModulesDir() + "/go.mod");
+  std::string line;
+  bool block = false;
+  while (std::getline(in, line)) {
+    if (line == "require (") {
+      block = true;
+    } else if (block && line == ")") {
+      break;  // the first block holds the direct requirements
+    } else if (block) {
+      std::istringstream words(line);
+      std::string path, version;
+      words >> path >> version;
+      if (path != "github.com/orvane/drumelib") out.emplace_back(path, version);
+    }
   }
   return out;
 }
 
-// The folder a dependency is replaced by: the support library in golib/, the others' stubs.
-inline std::string GoDependencyDir(const std::string& path) {
-  if (path == "github.com/orvane/drumelib") return std::string(VANTOR_SOURCE_DIR) + "/golib";
-  return std::string(VANTOR_SOURCE_DIR) + "/tests/gostubs/" + path;
+inline std::set<std::string> ReadLines(const std::string& path) {
+  std::set<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  return lines;
 }
 
-// The folder the support library is replaced by for a project: the copy it carries in
-// third_party/drumelib when it has one (so it type-checks against what it ships), else golib/.
-inline std::string ProjectDependencyDir(const std::string& project_dir, const std::string& path) {
-  const std::string carried = project_dir + "/third_party/drumelib";
-  if (path == "github.com/orvane/drumelib" && std::filesystem::exists(carried + "/go.mod")) {
-    return carried;
-  }
-  return GoDependencyDir(path);
-}
-
-// Writes go.mod for `module` into `project_dir` (replacing the generated one) and type-checks
-// every package; "" when clean.
-inline std::string GoVet(const std::string& project_dir, const std::string& module,
-                         const std::string& scratch) {
+// Writes a go.mod for a folder the domain generator filled without a project skeleton: the
+// pinned modules, and the support library from golib/.
+inline void WriteGoModIfMissing(const std::string& project_dir, const std::string& module) {
+  if (std::filesystem::exists(project_dir + "/go.mod")) return;
   std::ofstream mod(project_dir + "/go.mod");
   mod << "module " << module << "\n\ngo 1.19\n\nrequire (\n";
-  for (const auto& [path, version] : GoDependencies())
+  for (const auto& [path, version] : PinnedDirectModules())
     mod << "\t" << path << " " << version << "\n";
-  for (const auto& [path, version] : DebianGoModules())
-    mod << "\t" << path << " " << version << " // indirect\n";
-  mod << ")\n\n";
-  for (const auto& [path, version] : GoDependencies()) {
-    mod << "replace " << path << " => " << ProjectDependencyDir(project_dir, path) << "\n";
+  mod << "\tgithub.com/orvane/drumelib v0.0.0\n)\n\nreplace github.com/orvane/drumelib => "
+      << VANTOR_SOURCE_DIR << "/golib\n";
+}
+
+// `go mod tidy`, `go build ./...` and `go vet ./...` in a generated project, with the go.mod it
+// was generated with (one is written when it has none); "" when all pass. The go.sum tidy
+// writes must hold only checksums the committed tests/gomodules/go.sum holds.
+inline std::string GoBuild(const std::string& project_dir, const std::string& module) {
+  if (std::string missing = CacheMissing(); !missing.empty()) return missing;
+  WriteGoModIfMissing(project_dir, module);
+  const std::string go = "cd '" + project_dir + "' && " + GoEnv() + "go ";
+  // tidy reports the modules it looks up on standard error: only its status counts.
+  if (std::string out = Capture(go + "mod tidy"); out.find("[exit status") != std::string::npos) {
+    return "go mod tidy:\n" + out;
   }
-  for (const auto& [path, version] : DebianGoModules()) {
-    mod << "replace " << path << " => " << DebianGoModuleDir(path) << "\n";
+  for (const char* step : {"build ./...", "vet ./..."}) {
+    const std::string out = Capture(go + step);
+    if (!out.empty()) return std::string("go ") + step + ":\n" + out;
   }
-  for (const auto& [path, dir] : WriteGraphOnlyModules(scratch)) {
-    mod << "replace " << path << " => " << dir << "\n";
+  const std::set<std::string> pinned = ReadLines(PinnedModulesDir() + "/go.sum");
+  std::string unpinned;
+  for (const std::string& line : ReadLines(project_dir + "/go.sum")) {
+    if (!pinned.count(line)) unpinned += "go.sum line not in tests/gomodules/go.sum: " + line + "\n";
   }
-  mod.close();
-  return Capture("cd " + project_dir + " && GOPROXY=off GOFLAGS=-mod=mod GOSUMDB=off GOWORK=off " +
-                 "GOMODCACHE=" + scratch + "/modcache go vet ./...");
+  return unpinned;
 }
 
 }  // namespace vantor::testing::gotool

@@ -273,7 +273,6 @@ TEST_F(DomainTest, GeneratedGoIsFormattedAndTypeChecks) {
   if (!HaveTool("gofmt") || !HaveTool("go")) {
     GTEST_SKIP() << "the Go toolchain is not installed (scripts/install-deps.sh --oracles)";
   }
-  TempDir scratch;
   for (const auto& runs : kProjects) {
     SCOPED_TRACE(::testing::PrintToString(runs));
     fs::remove_all(Out());
@@ -288,7 +287,7 @@ TEST_F(DomainTest, GeneratedGoIsFormattedAndTypeChecks) {
     }
     ASSERT_NE(written, "");
     EXPECT_EQ(Capture("gofmt -l" + written), "");
-    EXPECT_EQ(gotool::GoVet(Out(), "example/shop", scratch.path()), "");
+    EXPECT_EQ(gotool::GoBuild(Out(), "example/shop"), "");
   }
 }
 

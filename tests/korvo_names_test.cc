@@ -44,8 +44,7 @@ class NamesTest : public ::testing::Test {
       ASSERT_EQ(r.status, 0) << ::testing::PrintToString(flags) << "\n" << r.err;
     }
     if (!HaveTool("go")) GTEST_SKIP() << "the Go toolchain is not installed";
-    TempDir scratch;
-    EXPECT_EQ(gotool::GoVet(Out(), "example/shop", scratch.path()), "") << pf;
+    EXPECT_EQ(gotool::GoBuild(Out(), "example/shop"), "") << pf;
   }
   std::string Out() const { return code_.path() + "/shop"; }
 

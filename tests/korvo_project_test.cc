@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using gotool::Capture;
-using gotool::GoVet;
+using gotool::GoBuild;
 using gotool::HaveTool;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -375,8 +375,6 @@ TEST_F(GoProjectTest, GeneratedGoIsUnchangedByGofmt) {
 TEST_F(GoProjectTest, GeneratedGoTypeChecksForEveryOptionCombination) {
   if (!HaveGo()) GTEST_SKIP() << "the Go toolchain is not installed (install-deps.sh --oracles)";
   ScopedEnv env;
-  TempDir scratch;
-  if (!getenv("GOCACHE") && !getenv("HOME")) env.Set("GOCACHE", scratch.path() + "/gocache");
   for (const char* web : {"", "beego"}) {
     for (const char* persistence : {"", "mysql", "beego", "pg"}) {
       for (const char* mom : {"", "kafka", "sarama"}) {
@@ -384,7 +382,7 @@ TEST_F(GoProjectTest, GeneratedGoTypeChecksForEveryOptionCombination) {
         SCOPED_TRACE(::testing::PrintToString(flags));
         fs::remove_all(Out("shop"));
         ASSERT_EQ(Gen("shop", flags).status, 0);
-        EXPECT_EQ(GoVet(Out("shop"), "example/shop", scratch.path()), "");
+        EXPECT_EQ(GoBuild(Out("shop"), "example/shop"), "");
       }
     }
   }
@@ -461,6 +459,12 @@ TEST(GoModuleTest, GoModRequiresEveryModuleTheGeneratedCodeImports) {
     EXPECT_EQ(mod["Go"], "1.19");
     std::vector<std::string> required;
     for (const auto& r : mod["Require"]) required.push_back(r["Path"].get<std::string>());
+    // Each version is the one the tests build against.
+    for (const auto& [path, version] : gotool::PinnedDirectModules()) {
+      const auto at = std::find_if(mod["Require"].begin(), mod["Require"].end(),
+                                   [&](const nlohmann::json& r) { return r["Path"] == path; });
+      if (at != mod["Require"].end()) EXPECT_EQ((*at)["Version"], version) << path;
+    }
 
     std::set<std::string> external;
     for (const std::string& path : GoImports(project)) {

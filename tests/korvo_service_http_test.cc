@@ -270,8 +270,7 @@ TEST_F(ServiceHttpTest, GeneratedProjectsAreFormattedAndTypeCheck) {
       for (const std::string& path : Lines(r.out)) written += " " + path;
     }
     EXPECT_EQ(Capture("gofmt -l" + written), "");
-    TempDir scratch;
-    EXPECT_EQ(gotool::GoVet(Out(), "example/shop", scratch.path()), "");
+    EXPECT_EQ(gotool::GoBuild(Out(), "example/shop"), "");
     // Rows are prepared through go-pg only where the project has it, and only for an entity.
     EXPECT_EQ(Slurp(Out() + "/test/integration/beego/user/get_user_test.go").find("INSERT") !=
                   std::string::npos,

@@ -1,3 +1,0 @@
-module github.com/IBM/sarama
-
-go 1.19

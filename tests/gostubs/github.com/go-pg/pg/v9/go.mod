@@ -1,3 +1,0 @@
-module github.com/go-pg/pg/v9
-
-go 1.19

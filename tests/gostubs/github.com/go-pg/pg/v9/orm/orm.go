@@ -1,8 +1,0 @@
-package orm
-
-type CreateTableOptions struct {
-	Temp          bool
-	IfNotExists   bool
-	Varchar       int
-	FKConstraints bool
-}

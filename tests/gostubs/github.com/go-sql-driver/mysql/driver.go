@@ -1,2 +1,0 @@
-// Package mysql registers the "mysql" database/sql driver when imported.
-package mysql

@@ -1,6 +1,6 @@
 module github.com/orvane/drumelib
 
-go 1.25
+go 1.19
 
 require (
 	github.com/IBM/sarama v1.43.0
@@ -39,7 +39,6 @@ require (
 	github.com/prometheus/common v0.10.0 // indirect
 	github.com/prometheus/procfs v0.1.3 // indirect
 	github.com/rcrowley/go-metrics v0.0.0-20201227073835-cf1acfcdf475 // indirect
-	github.com/rogpeppe/go-internal v1.16.0 // indirect
 	github.com/segmentio/encoding v0.1.15 // indirect
 	github.com/shiena/ansicolor v0.0.0-20151119151921-a422bbe96644 // indirect
 	github.com/vmihailenco/bufpool v0.1.11 // indirect
@@ -47,10 +46,14 @@ require (
 	github.com/vmihailenco/tagparser v0.1.1 // indirect
 	golang.org/x/crypto v0.19.0 // indirect
 	golang.org/x/net v0.21.0 // indirect
-	golang.org/x/sys v0.26.0 // indirect
 	golang.org/x/text v0.14.0 // indirect
 	google.golang.org/appengine v1.6.6 // indirect
 	google.golang.org/protobuf v1.25.0 // indirect
 	gopkg.in/yaml.v2 v2.2.8 // indirect
 	mellium.im/sasl v0.2.1 // indirect
+)
+
+require (
+	github.com/rogpeppe/go-internal v1.10.0 // indirect
+	golang.org/x/sys v0.17.0 // indirect
 )

@@ -1,6 +1,6 @@
 module vantor.test/gomodules
 
-go 1.25
+go 1.19
 
 require (
 	github.com/IBM/sarama v1.43.0
@@ -60,7 +60,6 @@ require (
 	github.com/prometheus/common v0.10.0 // indirect
 	github.com/prometheus/procfs v0.1.3 // indirect
 	github.com/rcrowley/go-metrics v0.0.0-20201227073835-cf1acfcdf475 // indirect
-	github.com/rogpeppe/go-internal v1.16.0 // indirect
 	github.com/sanity-io/litter v1.5.5 // indirect
 	github.com/segmentio/encoding v0.1.15 // indirect
 	github.com/sergi/go-diff v1.0.0 // indirect

@@ -51,8 +51,8 @@ inline std::string CacheMissing() {
   return "the real Go modules are not in " + ModuleCache() + ": run scripts/go-modules.sh";
 }
 
-// The modules a generated go.mod requires, at the versions pinned in tests/gomodules/go.mod.
-inline std::vector<std::pair<std::string, std::string>> PinnedDirectModules() {
+// Every requirement of tests/gomodules/go.mod, direct and indirect, as (path, version) pairs.
+inline std::vector<std::pair<std::string, std::string>> PinnedModules(bool direct_only = false) {
   std::vector<std::pair<std::string, std::string>> out;
   std::ifstream in(PinnedModulesDir() + "/go.mod");
   std::string line;
@@ -61,7 +61,8 @@ inline std::vector<std::pair<std::string, std::string>> PinnedDirectModules() {
     if (line == "require (") {
       block = true;
     } else if (block && line == ")") {
-      break;  // the first block holds the direct requirements
+      if (direct_only) break;  // the first block holds the direct requirements
+      block = false;
     } else if (block) {
       std::istringstream words(line);
       std::string path, version;
@@ -70,6 +71,11 @@ inline std::vector<std::pair<std::string, std::string>> PinnedDirectModules() {
     }
   }
   return out;
+}
+
+// The modules a generated go.mod requires, at the versions pinned in tests/gomodules/go.mod.
+inline std::vector<std::pair<std::string, std::string>> PinnedDirectModules() {
+  return PinnedModules(true);
 }
 
 inline std::set<std::string> ReadLines(const std::string& path) {
@@ -98,6 +104,12 @@ inline std::string GoBuild(const std::string& project_dir, const std::string& mo
   if (std::string missing = CacheMissing(); !missing.empty()) return missing;
   WriteGoModIfMissing(project_dir, module);
   const std::string go = "cd '" + project_dir + "' && " + GoEnv() + "go ";
+  // Tidy drops the modules a project does not import, and with them the requirements that held
+  // the others at the pinned versions: it would select older versions the cache does not hold.
+  // Every pinned version is made a minimum first (tidy never selects below one).
+  std::string pins = go + "mod edit";
+  for (const auto& [path, version] : PinnedModules()) pins += " -require=" + path + "@" + version;
+  if (std::string out = Capture(pins); !out.empty()) return "go mod edit:\n" + out;
   // tidy reports the modules it looks up on standard error: only its status counts.
   if (std::string out = Capture(go + "mod tidy"); out.find("[exit status") != std::string::npos) {
     return "go mod tidy:\n" + out;

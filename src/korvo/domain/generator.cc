@@ -72,6 +72,9 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
       if (persistence_) {
         const EntitySource source{schema, project, parentPath_, root->arena()};
         for (codegen::File& f : persistence_->EntityFiles(source)) files.push_back(std::move(f));
+        if (auto start_up = persistence_->StartUpAddition(files_, out_dir_, source)) {
+          files.push_back(std::move(*start_up));
+        }
         project::common::RepositoryFactoryData factory_file;
         factory_file.LoadFrom(project);
         append(project::common::kRepositoryFactoryPath,

@@ -10,6 +10,7 @@
 #include "codegen/file.h"
 #include "codegen/golang/import_spec.h"
 #include "dsl/engine/arena.h"
+#include "dsl/engine/file_reader.h"
 #include "dsl/expr/root.h"
 #include "korvo/domain/common/factory_function.h"
 #include "korvo/domain/common/model.h"
@@ -53,6 +54,12 @@ struct Framework {
   DomainServiceParts (*domain_service)(const std::string& name,
                                        const dsl::expr::ProjectExpr& project,
                                        const std::string& parent_path, const Settings& settings);
+  // What the framework's start-up file (written by `gen go-project`, read from `out_dir`) must add
+  // so that the entity's table exists when the service starts; nothing when the file is absent or
+  // already has it.
+  std::optional<codegen::File> (*start_up_addition)(const dsl::FileReader& files,
+                                                    const std::string& out_dir,
+                                                    const EntitySource& entity);
 };
 
 class Persistence {
@@ -65,6 +72,12 @@ class Persistence {
   std::vector<codegen::File> EntityFiles(const EntitySource& entity) const;
   // The function appended to the repository factory file that creates the entity's repository.
   common::FactoryFunction RepositoryFactory(const EntitySource& entity) const;
+  // The addition to the framework's start-up that creates the entity's table, if it needs one.
+  std::optional<codegen::File> StartUpAddition(const dsl::FileReader& files,
+                                               const std::string& out_dir,
+                                               const EntitySource& entity) const {
+    return framework_.start_up_addition(files, out_dir, entity);
+  }
   // The domain service `name` on the framework, or nothing when the framework has no form of one.
   std::optional<DomainServiceParts> DomainService(const std::string& name,
                                                   const dsl::expr::ProjectExpr& project,

@@ -9,6 +9,7 @@
 #include "korvo/domain/common/names.h"
 #include "korvo/http/beego/port.h"
 #include "korvo/service/common/input_fields.h"
+#include "korvo/start_up.h"
 
 namespace vantor::korvo::http {
 namespace {
@@ -57,30 +58,6 @@ const expr::SchemaExpr* TestSchema(const expr::RootExpr& root, const expr::HTTPS
     if (const expr::SchemaExpr* s = plain(service.Service->Name)) return s;
   }
   return plain(parent_module);
-}
-
-// Whether the start-up already imports the routers package (a commented-out line does not count).
-bool ImportsRouters(const std::string& source, const std::string& repository) {
-  const std::string quoted = "\"" + repository + "/pkg/port/beego/routers\"";
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  const size_t n = source.size();
-  for (size_t line = 0; line < n;) {
-    size_t k = line;
-    while (k < n && blank(source[k])) ++k;
-    if (source.compare(k, 6, "import") == 0 && k + 6 < n && blank(source[k + 6])) {
-      k += 6;
-      while (k < n && blank(source[k])) ++k;
-    }
-    if (k < n && source[k] == '_' && k + 1 < n && blank(source[k + 1])) {
-      ++k;
-      while (k < n && blank(source[k])) ++k;
-      if (source.compare(k, quoted.size(), quoted) == 0) return true;
-    }
-    const size_t newline = source.find('\n', line);
-    if (newline == std::string::npos) break;
-    line = newline + 1;
-  }
-  return false;
 }
 
 }  // namespace
@@ -138,10 +115,16 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     router.LoadFrom(*service, project);
     beego::ControllerData controller;
     controller.LoadFrom(*service, project, module);
-    // The test cases prepare rows through the project's go-pg start-up, when it has one.
-    const bool with_db = files_.IsFile(out_dir_ + "/pkg/infrastructure/pg/init.go");
+    // The test cases prepare rows through the project's persistence start-up, when it has one.
+    std::string database;
+    for (const char* framework : {"pg", "beego"}) {
+      if (files_.IsFile(out_dir_ + "/pkg/infrastructure/" + framework + "/init.go")) {
+        database = framework;
+        break;
+      }
+    }
     beego::IntegrationTestSuiteData suite;
-    suite.LoadFrom(*service, project, with_db);
+    suite.LoadFrom(*service, project, database);
     suite.WithPort = files_.IsFile(out_dir_ + "/pkg/port/beego/beego.go");
     files.push_back(beego::RouterFile(router));
     files.push_back(beego::ControllerFile(controller, settings_));
@@ -152,14 +135,13 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     }
     for (const expr::HTTPEndpointExpr* endpoint : service->HTTPEndpoints) {
       beego::IntegrationTestCaseData test;
-      test.LoadFrom(*endpoint, schema, project, with_db);
+      test.LoadFrom(*endpoint, schema, project, database);
       files.push_back(beego::IntegrationTestCaseFile(test));
     }
     // The start-up serves no route until it imports the routers package.
-    if (std::optional<std::string> start_up = files_.Read(out_dir_ + "/pkg/port/beego/beego.go")) {
-      if (!ImportsRouters(*start_up, project.Repository)) {
-        files.push_back(beego::StartUpRoutersImport(project.Repository));
-      }
+    if (auto start_up = BlankImportAddition(files_, out_dir_, "pkg/port/beego/beego.go",
+                                            project.Repository + "/pkg/port/beego/routers")) {
+      files.push_back(std::move(*start_up));
     }
   }
   return files;

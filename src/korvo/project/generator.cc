@@ -44,9 +44,11 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
                   "最长63个字符");
     }
 
-    files.push_back(common::ReadmeFile(project));
+    const common::MainOptions start_up{persistenceFramework_, webFramework_ == "beego",
+                                       momFramework_ == "sarama"};
+    files.push_back(common::ReadmeFile(project, start_up));
     files.push_back(common::GitIgnoreFile());
-    files.push_back(common::MainFile());
+    files.push_back(common::MainFile(project, start_up));
     files.push_back(deploy::DockerFile(project, settings_));
     files.push_back(common::GoModFile(project, settings_));
     files.push_back(common::GoSumFile());

@@ -35,7 +35,14 @@ dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena
   for (const dsl::expr::NamedAttributeExpr& m : flat) {
     dsl::expr::MetaExpr meta;
     meta.entries["struct:tag:domain"] = {"path(" + paths.Of(m.Name) + ")"};
-    if (m.Name == "id") meta.entries["struct:tag:orm"] = {"pk"};
+    if (m.Name == "id") {
+      // An integer key is the table's auto-increment column: without "auto", beego ORM inserts
+      // the zero id of every new entity and the second insert hits a duplicate key.
+      const dsl::DataType* id_type = m.Attribute->Type;
+      const bool integer = id_type != nullptr && id_type->Kind() >= dsl::expr::IntKind &&
+                           id_type->Kind() <= dsl::expr::UInt64Kind;
+      meta.entries["struct:tag:orm"] = {integer ? "pk;auto" : "pk"};
+    }
     // beego ORM refuses slice, map and struct fields when the model is registered: such a value
     // is kept whole as JSON in a text column, which the model transforms encode and decode.
     const dsl::DataType* type = m.Attribute->Type;

@@ -2,6 +2,7 @@
 
 #include "korvo/domain/beego/model.h"
 #include "korvo/domain/beego/repository.h"
+#include "korvo/start_up.h"
 
 namespace vantor::korvo::domain::beego {
 namespace {
@@ -9,6 +10,15 @@ namespace {
 codegen::golang::ImportSpec TransactionImport(const Settings& settings) {
   return codegen::golang::NewImport("beegoTransaction",
                                     settings.support_library + "/transaction/beego");
+}
+
+// RunSyncdb creates the tables of the models registered when it runs: the start-up imports the
+// models package, whose init functions register them.
+std::optional<codegen::File> StartUpAddition(const dsl::FileReader& files,
+                                             const std::string& out_dir,
+                                             const EntitySource& entity) {
+  return BlankImportAddition(files, out_dir, "pkg/infrastructure/beego/init.go",
+                             entity.project.Repository + "/pkg/infrastructure/beego/models");
 }
 
 }  // namespace
@@ -19,7 +29,8 @@ const domain::Framework& Framework() {
                                            &RepositoryFileOf<RepositoryData, &RepositoryFile>,
                                            &TransactionImport,
                                            /*repository_new_returns_error=*/false,
-                                           nullptr};
+                                           nullptr,
+                                           &StartUpAddition};
   return framework;
 }
 

@@ -9,8 +9,9 @@ namespace vantor::korvo::domain::beego {
 namespace {
 
 // Entities are made as zero values of the domain struct and filled from the model; the domain
-// package declares no constructor. Query options "Offset" and "Limit" are capitalised here, unlike
-// the go-pg repository's.
+// package declares no constructor. A new entity takes the id the database gave its row. The query
+// options are the list query's fields under their JSON names ("offset", "limit"), of any integer
+// type; a list is never nil, so that an empty table answers [] rather than null.
 constexpr char kRepositoryContent[] = R"(
 type {{ .FirstUpperName }}Repository struct {
 	transactionContext *beegoTransaction.TransactionContext
@@ -39,10 +40,11 @@ func (repository *{{ .FirstUpperName }}Repository) Save({{ .VarName }} *{{ .Doma
 			return {{ .VarName }}, err
 		}
 		{{ .FirstLowerName }}Model.Id = id
-		{{ .VarName }}.Id = id
-		if _, err := ormer.Insert({{ .FirstLowerName }}Model); err != nil {
+		insertedId, err := ormer.Insert({{ .FirstLowerName }}Model)
+		if err != nil {
 			return {{ .VarName }}, err
 		}
+		{{ .VarName }}.Id = insertedId
 	} else {
 		if _, err := ormer.Update({{ .FirstLowerName }}Model); err != nil {
 			return {{ .VarName }}, err
@@ -87,17 +89,13 @@ func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[stri
 func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]interface{}) (int64, []*{{ .DomainPackage }}.{{ .FirstUpperName }}, error) {
 	ormer := repository.getOrmer()
 	query := ormer.QueryTable("{{ .FirstLowerName }}s")
-	if offset, ok := queryOptions["Offset"]; ok {
-		if offset := offset.(int); offset > -1 {
-			query = query.Offset(offset)
-		}
+	if offset, ok := tool_funs.IntOption(queryOptions, "offset"); ok && offset > -1 {
+		query = query.Offset(offset)
 	} else {
 		query = query.Offset(0)
 	}
-	if limit, ok := queryOptions["Limit"]; ok {
-		if limit := limit.(int); limit > -1 {
-			query = query.Limit(limit)
-		}
+	if limit, ok := tool_funs.IntOption(queryOptions, "limit"); ok && limit > -1 {
+		query = query.Limit(limit)
 	} else {
 		query = query.Limit(20)
 	}
@@ -109,7 +107,7 @@ func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]
 	if _, err := query.OrderBy("-Id").All(&{{ .FirstLowerName }}Models); err != nil {
 		return 0, nil, err
 	}
-	var {{ .FirstLowerName }}s []*{{ .DomainPackage }}.{{ .FirstUpperName }}
+	{{ .FirstLowerName }}s := []*{{ .DomainPackage }}.{{ .FirstUpperName }}{}
 	for _, {{ .FirstLowerName }}Model := range {{ .FirstLowerName }}Models {
 		{{ .VarName }} := &{{ .DomainPackage }}.{{ .FirstUpperName }}{}
 		if err := beegoPersistent.TransformBeegoModelToDomainModel({{ .VarName }}, {{ .FirstLowerName }}Model); err != nil {
@@ -155,6 +153,7 @@ codegen::File RepositoryFile(const RepositoryData& data, const Settings& setting
                      {codegen::golang::SimpleImport(kBeegoOrmPackage),
                       codegen::golang::NewImport("beegoPersistent", lib + "/persistent/beego"),
                       codegen::golang::NewImport("beegoTransaction", lib + "/transaction/beego"),
+                      codegen::golang::SimpleImport(lib + "/utils/tool_funs"),
                       common::ImportAs(data.DomainPackage, data.DomainImportPath),
                       codegen::golang::SimpleImport(data.projectRepository +
                                                     "/pkg/infrastructure/beego/models")}),

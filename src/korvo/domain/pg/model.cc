@@ -13,6 +13,15 @@ constexpr char kModelStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
 
 }  // namespace
 
+bool IsPgArray(const dsl::DataType* type) {
+  const dsl::expr::Array* array = dsl::expr::AsArray(type);
+  if (array == nullptr || array->ElemType == nullptr || array->ElemType->Type == nullptr) {
+    return false;
+  }
+  const dsl::Kind kind = array->ElemType->Type->Kind();
+  return kind >= dsl::expr::BooleanKind && kind <= dsl::expr::DateTimeKind;
+}
+
 dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena) {
   const std::string snake_case_name = common::NameFormsOf(schema.Name()).SnakeCaseName;
   auto* fields = arena.New<dsl::expr::Object>();
@@ -24,7 +33,7 @@ dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena
     dsl::expr::MetaExpr meta;
     // go-pg reads the first tag value as the column name: options follow a comma.
     if (m.Name == "id") meta.entries["struct:tag:pg"] = {",pk"};
-    if (dsl::expr::IsArray(m.Attribute->Type)) meta.entries["struct:tag:pg"] = {",array"};
+    if (IsPgArray(m.Attribute->Type)) meta.entries["struct:tag:pg"] = {",array"};
     fields->Set(m.Name, common::WithMeta(arena, m.Attribute, std::move(meta)));
   }
   return fields;

@@ -10,6 +10,10 @@
 
 namespace vantor::korvo::domain::pg {
 
+// Whether a member is stored as a PostgreSQL array (go-pg's "array" tag): a list of primitive
+// values. A list of objects, lists or maps is stored as JSON, as go-pg does by default.
+bool IsPgArray(const dsl::DataType* type);
+
 // The model's fields: tableName naming the table and its alias, then the top-level members.
 dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena);
 

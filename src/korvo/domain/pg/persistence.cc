@@ -1,8 +1,12 @@
 #include "korvo/domain/pg/persistence.h"
 
+#include "codegen/golang/finalize.h"
+#include "dsl/engine/error.h"
+#include "korvo/domain/common/names.h"
 #include "korvo/domain/pg/domain_service.h"
 #include "korvo/domain/pg/model.h"
 #include "korvo/domain/pg/repository.h"
+#include "korvo/files.h"
 
 namespace vantor::korvo::domain::pg {
 namespace {
@@ -20,6 +24,39 @@ DomainServiceParts DomainServiceOf(const std::string& name, const dsl::expr::Pro
   return {DomainServiceFile(implementation, settings), DomainServiceFactoryFunc(factory, settings)};
 }
 
+constexpr char kTableRegistration[] = R"(
+// The table of {{ .Name }}, created at start-up when missing.
+var _ = registerTable((*models.{{ .Name }})(nil))
+)";
+
+// The start-up creates the tables of the models registered in its file: one declaration per model,
+// appended once. A start-up without registerTable (written by an earlier version) keeps its own
+// list.
+std::optional<codegen::File> StartUpAddition(const dsl::FileReader& files,
+                                             const std::string& out_dir,
+                                             const EntitySource& entity) {
+  const std::string path = "pkg/infrastructure/pg/init.go";
+  std::optional<std::string> source;
+  try {
+    source = files.Read(out_dir + "/" + path);
+  } catch (const Error& e) {
+    throw Error("open " + out_dir + "/" + path + ": 无法读取启动文件: " + e.what());
+  }
+  if (!source || !common::DeclaresFunction(*source, "registerTable")) return std::nullopt;
+  const std::string name = common::NameFormsOf(entity.schema.Name()).FirstUpperName;
+  if (source->find("registerTable((*models." + name + ")(nil))") != std::string::npos) {
+    return std::nullopt;
+  }
+  codegen::Record data;
+  data.Set("Name", name);
+  codegen::File f;
+  f.RelativePath = path;
+  f.SectionTemplates.push_back(Section("table-registration", kTableRegistration, std::move(data)));
+  f.FinalizeFunc = codegen::golang::GoFinalizer(
+      {codegen::golang::SimpleImport(entity.project.Repository + "/pkg/infrastructure/pg/models")});
+  return f;
+}
+
 }  // namespace
 
 const domain::Framework& Framework() {
@@ -28,7 +65,8 @@ const domain::Framework& Framework() {
                                            &RepositoryFileOf<RepositoryData, &RepositoryFile>,
                                            &TransactionImport,
                                            /*repository_new_returns_error=*/true,
-                                           &DomainServiceOf};
+                                           &DomainServiceOf,
+                                           &StartUpAddition};
   return framework;
 }
 

@@ -6,6 +6,7 @@
 #include "korvo/dependencies.h"
 #include "korvo/domain/common/names.h"
 #include "korvo/domain/pg/column.h"
+#include "korvo/domain/pg/model.h"
 #include "korvo/files.h"
 
 namespace vantor::korvo::domain::pg {
@@ -91,17 +92,13 @@ func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]
 	var {{ .FirstLowerName }}Models []*models.{{ .FirstUpperName }}
 	{{ .FirstLowerName }}s := make([]*{{ .ParentPath }}.{{ .FirstUpperName }}, 0)
 	query := tx.Model(&{{ .FirstLowerName }}Models)
-	if offset, ok := queryOptions["offset"]; ok {
-		if offset := offset.(int); offset > -1 {
-			query = query.Offset(offset)
-		}
+	if offset, ok := tool_funs.IntOption(queryOptions, "offset"); ok && offset > -1 {
+		query = query.Offset(offset)
 	} else {
 		query = query.Offset(0)
 	}
-	if limit, ok := queryOptions["limit"]; ok {
-		if limit := limit.(int); limit > -1 {
-			query = query.Limit(limit)
-		}
+	if limit, ok := tool_funs.IntOption(queryOptions, "limit"); ok && limit > -1 {
+		query = query.Limit(limit)
 	} else {
 		query = query.Limit(20)
 	}
@@ -196,7 +193,7 @@ void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
     const std::string field = codegen::golang::Goify(m.Name, true);
     const std::string ref = VarName + "." + field;
     const std::string column = QuotedColumn(m.Name);
-    const bool array = dsl::expr::IsArray(m.Attribute->Type);
+    const bool array = IsPgArray(m.Attribute->Type);
     const std::string scan = array ? "pg.Array(&" + ref + ")" : "&" + ref;
     const std::string value = array ? "pg.Array(" + ref + ")" : ref;
     insert_scan.push_back(scan);
@@ -237,7 +234,8 @@ codegen::File RepositoryFile(const RepositoryData& data, const Settings& setting
             common::ImportAs(data.ParentPath, data.DomainImportPath),
             codegen::golang::SimpleImport(data.ProjectRepository + "/pkg/infrastructure/pg/models"),
             codegen::golang::NewImport("pgTransaction",
-                                       settings.support_library + "/transaction/pg")}),
+                                       settings.support_library + "/transaction/pg"),
+            codegen::golang::SimpleImport(settings.support_library + "/utils/tool_funs")}),
        Section("repository-struct", kRepositoryStruct, v),
        Section("repository-next-identify-func", kRepositoryNextIdentifyFunc, v),
        Section("repository-save-func", kRepositorySaveFunc, v),

@@ -116,4 +116,12 @@ std::string SampleValue(const std::string& name, const expr::AttributeExpr* att)
   }
 }
 
+std::string QuerySampleValue(const std::string& name, const expr::AttributeExpr* att) {
+  // A list travels as the parameter repeated: one element of the list's type.
+  if (const auto* array = att ? dynamic_cast<const expr::Array*>(att->Type) : nullptr) {
+    return SampleValue(name, array->ElemType);
+  }
+  return SampleValue(name, att);
+}
+
 }  // namespace vantor::korvo::http::beego

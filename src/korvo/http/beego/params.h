@@ -23,5 +23,7 @@ std::string ReadOptionalParam(const std::string& name, const std::string& key,
 // A Go literal of the attribute's type for tests to send or insert: text "test" + the name in
 // upper camel case, 1 for integers, 1.5 for floats, true, a date-time text, empty lists and maps.
 std::string SampleValue(const std::string& name, const dsl::expr::AttributeExpr* att);
+// The sample of a query parameter: a list's is one element.
+std::string QuerySampleValue(const std::string& name, const dsl::expr::AttributeExpr* att);
 
 }  // namespace vantor::korvo::http::beego

@@ -1,5 +1,7 @@
 #include "korvo/http/beego/port.h"
 
+#include <set>
+
 #include "codegen/golang/finalize.h"
 #include "codegen/golang/header.h"
 #include "codegen/golang/naming.h"
@@ -10,6 +12,7 @@
 #include "korvo/dependencies.h"
 #include "korvo/domain/common/names.h"
 #include "korvo/domain/pg/column.h"
+#include "korvo/domain/pg/model.h"
 #include "korvo/files.h"
 #include "korvo/http/beego/params.h"
 #include "korvo/service/common/input_fields.h"
@@ -96,16 +99,25 @@ var _ = AfterSuite(func() {
 })
 )";
 
-constexpr char kIntegrationTestCaseContent[] = R"(
+constexpr char kIntegrationTestCaseContent[] = R"go(
 var _ = Describe("{{ .Description }}", func() {
 {{- if .HasInsert }}
 	var {{ .EntityFirstLowerName }}Id int64
 	BeforeEach(func() {
+{{- if .Pg }}
 		_, err := pG.DB.QueryOne(
 			pg.Scan(&{{ .EntityFirstLowerName }}Id),
-			"INSERT INTO \"{{ .EntitySnakeCaseName }}s\" ({{ .InsertSqlIntoStr }}) VALUES ({{ .InsertSqlValuesStr }}) RETURNING id",
+			"INSERT INTO \"{{ .TableName }}\" ({{ .InsertSqlIntoStr }}) VALUES ({{ .InsertSqlValuesStr }}) RETURNING id",
 			{{ .InsertValueStr }})
 		Expect(err).NotTo(HaveOccurred())
+{{- else }}
+		result, err := orm.NewOrm().Raw(
+			"INSERT INTO `{{ .TableName }}` ({{ .InsertSqlIntoStr }}) VALUES ({{ .InsertSqlValuesStr }})",
+			{{ .InsertValueStr }}).Exec()
+		Expect(err).NotTo(HaveOccurred())
+		{{ .EntityFirstLowerName }}Id, err = result.LastInsertId()
+		Expect(err).NotTo(HaveOccurred())
+{{- end }}
 	})
 {{- end }}
 {{- if .IsCreate }}
@@ -172,12 +184,16 @@ var _ = Describe("{{ .Description }}", func() {
 	})
 {{- if .HasInsert }}
 	AfterEach(func() {
-		_, err := pG.DB.Exec("DELETE FROM \"{{ .EntitySnakeCaseName }}s\" WHERE true")
+{{- if .Pg }}
+		_, err := pG.DB.Exec("DELETE FROM \"{{ .TableName }}\" WHERE true")
+{{- else }}
+		_, err := orm.NewOrm().Raw("DELETE FROM `{{ .TableName }}`").Exec()
+{{- end }}
 		Expect(err).NotTo(HaveOccurred())
 	})
 {{- end }}
 })
-)";
+)go";
 
 std::string UpperCamel(const std::string& s) { return codegen::CamelCase(s, true, false); }
 
@@ -222,6 +238,29 @@ bool IsCatchAll(const std::string& path, const std::string& name) {
   return path.find("{*" + name + "}") != std::string::npos;
 }
 
+// The column beego ORM gives a model field: its Go name in snake case, every upper-case letter
+// but the first starting a word.
+std::string BeegoColumn(const std::string& field) {
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    const char c = field[i];
+    if (i > 0 && c >= 'A' && c <= 'Z') out += '_';
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+// A sample for a beego ORM column: JSON text for a list, map or object (the model keeps them as
+// JSON), a MySQL date-time for a time.
+std::string BeegoSampleValue(const std::string& name, const expr::AttributeExpr* att) {
+  const dsl::DataType* type = att ? att->Type : nullptr;
+  if (type == nullptr) return SampleValue(name, att);
+  if (type->Kind() == expr::ArrayKind) return "\"[]\"";
+  if (type->Kind() == expr::MapKind || expr::AsObject(type) != nullptr) return "\"{}\"";
+  if (type->Kind() == expr::DateTimeKind) return "\"2024-01-02 03:04:05\"";
+  return SampleValue(name, att);
+}
+
 codegen::List Pairs(const std::vector<std::pair<std::string, std::string>>& pairs) {
   codegen::List list;
   for (const auto& [name, value] : pairs) {
@@ -240,12 +279,21 @@ void RouterData::LoadFrom(const expr::HTTPServiceExpr& service, const expr::Proj
   FirstLowerName = service.HttpServiceName;
   FirstUpperName = UpperCamel(service.HttpServiceName);
   RouterMaps.clear();
+  // Every route of an endpoint under every base path is served, each (path, verb) once.
+  std::set<std::pair<std::string, std::string>> seen;
   for (const expr::HTTPEndpointExpr* endpoint : service.HTTPEndpoints) {
-    const expr::RouteExpr& route = FirstRoute(*endpoint);
-    std::string method = route.Method;
-    for (char& c : method) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    RouterMaps.push_back({codegen::golang::GoStringContent(BeegoPath(RoutePath(route))),
-                          UpperCamel(method) + ":" + UpperCamel(endpoint->Name())});
+    FirstRoute(*endpoint);  // an endpoint without a route is refused
+    for (const expr::RouteExpr* route : endpoint->Routes) {
+      std::string method = route->Method;
+      for (char& c : method) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      std::vector<std::string> paths = route->FullPaths();
+      if (paths.empty()) paths.push_back("/");
+      for (const std::string& path : paths) {
+        const std::string beego_path = codegen::golang::GoStringContent(BeegoPath(path));
+        if (!seen.insert({beego_path, method}).second) continue;
+        RouterMaps.push_back({beego_path, UpperCamel(method) + ":" + UpperCamel(endpoint->Name())});
+      }
+    }
   }
 }
 
@@ -360,8 +408,9 @@ codegen::File ControllerFile(const ControllerData& data, const Settings& setting
 }
 
 void IntegrationTestSuiteData::LoadFrom(const expr::HTTPServiceExpr& service,
-                                        const expr::ProjectExpr& project, bool with_db) {
-  WithDb = with_db;
+                                        const expr::ProjectExpr& project,
+                                        const std::string& database) {
+  Database = database;
   ProjectRepository = project.Repository;
   SnakeCaseName = codegen::SnakeCase(service.HttpServiceName);
   SuiteFirstLowerName = service.HttpServiceName;
@@ -376,9 +425,9 @@ codegen::File IntegrationTestSuiteFile(const IntegrationTestSuiteData& data) {
       codegen::golang::NewImport(".", kGomegaModule), codegen::golang::SimpleImport("net/http"),
       codegen::golang::SimpleImport("net/http/httptest")};
   // Blank imports are never pruned: the database start-up only where the project has it.
-  if (data.WithDb) {
-    imports.push_back(
-        codegen::golang::NewImport("_", data.ProjectRepository + "/pkg/infrastructure/pg"));
+  if (!data.Database.empty()) {
+    imports.push_back(codegen::golang::NewImport(
+        "_", data.ProjectRepository + "/pkg/infrastructure/" + data.Database));
   }
   if (data.WithPort) {
     imports.push_back(codegen::golang::NewImport("_", data.ProjectRepository + "/pkg/port/beego"));
@@ -394,7 +443,8 @@ codegen::File IntegrationTestSuiteFile(const IntegrationTestSuiteData& data) {
 
 void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
                                        const expr::SchemaExpr* schema,
-                                       const expr::ProjectExpr& project, bool with_db) {
+                                       const expr::ProjectExpr& project,
+                                       const std::string& database) {
   const expr::MethodExpr& method = *endpoint.Method;
   const std::string service_upper =
       UpperCamel(endpoint.Service->Service ? endpoint.Service->Service->Name : "");
@@ -422,7 +472,8 @@ void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
   const expr::Object* members =
       schema && schema->Attribute() ? expr::AsObject(schema->Attribute()->Type) : nullptr;
   const expr::AttributeExpr* id = members ? members->Attribute("id") : nullptr;
-  HasInsert = with_db && id != nullptr && id->Type == expr::Int64() && !IsCreate;
+  HasInsert = !database.empty() && id != nullptr && id->Type == expr::Int64() && !IsCreate;
+  Database = database;
 
   // Wildcards get the inserted row's id when they name it, a sample of their type otherwise.
   const expr::MappedAttributeExpr* path_params = endpoint.PathParams();
@@ -437,7 +488,7 @@ void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
   const expr::MappedAttributeExpr* query_params = endpoint.QueryParams();
   if (const expr::Object* members = query_params ? query_params->Members() : nullptr) {
     for (const expr::NamedAttributeExpr& q : *members) {
-      Queries.emplace_back(q.Name, SampleValue(q.Name, q.Attribute));
+      Queries.emplace_back(q.Name, QuerySampleValue(q.Name, q.Attribute));
     }
   }
   Bodies.clear();
@@ -454,7 +505,8 @@ void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
   }
 
   std::vector<std::string> into, values, args;
-  if (schema != nullptr) {
+  if (schema != nullptr && database == "pg") {
+    TableName = EntitySnakeCaseName + "s";
     for (const expr::NamedAttributeExpr& m : domain::common::SchemaObject(*schema)) {
       into.push_back(domain::pg::QuotedColumn(m.Name));
       if (m.Name == "id") {
@@ -462,8 +514,20 @@ void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
         continue;
       }
       values.push_back("?");
-      const bool array = m.Attribute->Type && m.Attribute->Type->Kind() == expr::ArrayKind;
-      args.push_back(array ? "pg.Array([]interface{}{})" : SampleValue(m.Name, m.Attribute));
+      args.push_back(domain::pg::IsPgArray(m.Attribute->Type) ? "pg.Array([]interface{}{})"
+                                                              : SampleValue(m.Name, m.Attribute));
+    }
+  } else if (schema != nullptr && database == "beego") {
+    // The beego ORM model's columns: nested schemas flattened, lists, maps and objects kept as
+    // JSON text; the id is the auto-increment column.
+    TableName = EntityFirstLowerName + "s";
+    expr::Object flat;
+    expr::FlatObject(&flat, &domain::common::SchemaObject(*schema));
+    for (const expr::NamedAttributeExpr& m : flat) {
+      if (m.Name == "id") continue;
+      into.push_back("`" + BeegoColumn(codegen::golang::GoifyAtt(m.Attribute, m.Name, true)) + "`");
+      values.push_back("?");
+      args.push_back(BeegoSampleValue(m.Name, m.Attribute));
     }
   }
   auto join = [](const std::vector<std::string>& v) {
@@ -494,12 +558,15 @@ codegen::File IntegrationTestCaseFile(const IntegrationTestCaseData& data) {
       .Set("IsGet", data.IsGet)
       .Set("IsList", data.IsList)
       .Set("HasInsert", data.HasInsert)
+      .Set("Pg", data.Database == "pg")
+      .Set("TableName", data.TableName)
       .Set("InsertSqlIntoStr", data.InsertSqlIntoStr)
       .Set("InsertSqlValuesStr", data.InsertSqlValuesStr)
       .Set("InsertValueStr", data.InsertValueStr);
   std::vector<codegen::golang::ImportSpec> imports = {
       codegen::golang::SimpleImport(kHttpexpectModule), codegen::golang::SimpleImport(kGoPgModule),
       codegen::golang::NewImport("pG", data.ProjectRepository + "/pkg/infrastructure/pg"),
+      codegen::golang::SimpleImport(kBeegoOrmPackage),
       codegen::golang::NewImport(".", kGinkgoModule)};
   // A dot import is never pruned as unused, and Go refuses an unused one: gomega only where the
   // row insert and clean-up use it.
@@ -509,14 +576,6 @@ codegen::File IntegrationTestCaseFile(const IntegrationTestCaseData& data) {
       "test/integration/beego/" + data.PackSnakeCaseName + "/" + data.SnakeCaseName + "_test.go",
       {codegen::golang::Header("integration test case", data.PackSnakeCaseName, imports),
        Section("integration-test-case-content", kIntegrationTestCaseContent, std::move(r))});
-}
-
-codegen::File StartUpRoutersImport(const std::string& repository) {
-  codegen::File f;
-  f.RelativePath = "pkg/port/beego/beego.go";
-  f.FinalizeFunc = codegen::golang::GoFinalizer(
-      {codegen::golang::NewImport("_", repository + "/pkg/port/beego/routers")});
-  return f;
 }
 
 }  // namespace vantor::korvo::http::beego

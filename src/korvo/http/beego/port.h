@@ -57,7 +57,9 @@ struct ControllerData {
 codegen::File ControllerFile(const ControllerData& data, const Settings& settings);
 
 struct IntegrationTestSuiteData {
-  bool WithDb = false;    // the project's go-pg start-up is loaded with the suite
+  // The project's persistence start-up the suite loads: "pg" (go-pg), "beego" (beego ORM) or ""
+  // for none.
+  std::string Database;
   bool WithPort = false;  // and its beego start-up (filters), when the project has one
   std::string ProjectRepository;
   std::string SnakeCaseName;
@@ -65,7 +67,7 @@ struct IntegrationTestSuiteData {
   std::string SuiteFirstUpperName;
 
   void LoadFrom(const dsl::expr::HTTPServiceExpr& service, const dsl::expr::ProjectExpr& project,
-                bool with_db);
+                const std::string& database);
 };
 
 codegen::File IntegrationTestSuiteFile(const IntegrationTestSuiteData& data);
@@ -86,20 +88,18 @@ struct IntegrationTestCaseData {
   std::vector<std::pair<std::string, std::string>> Bodies;   // name, sample Go literal
   bool IsCreate = false, IsUpdate = false, IsRemove = false, IsGet = false, IsList = false;
   bool HasInsert = false;  // a row of the entity is inserted before each test
+  std::string Database;    // through "pg" (go-pg) or "beego" (beego ORM)
+  std::string TableName;
   std::string InsertSqlIntoStr;
   std::string InsertSqlValuesStr;
   std::string InsertValueStr;
 
-  // `schema` may be null, and `with_db` false for a project without go-pg: no row is inserted
-  // then.
+  // `schema` may be null, and `database` empty for a project without a persistence start-up: no
+  // row is inserted then.
   void LoadFrom(const dsl::expr::HTTPEndpointExpr& endpoint, const dsl::expr::SchemaExpr* schema,
-                const dsl::expr::ProjectExpr& project, bool with_db);
+                const dsl::expr::ProjectExpr& project, const std::string& database);
 };
 
 codegen::File IntegrationTestCaseFile(const IntegrationTestCaseData& data);
-
-// Adds the routers package to the imports of the beego start-up (pkg/port/beego/beego.go), so the
-// service serves the routes. Only for a start-up that exists and does not import it yet.
-codegen::File StartUpRoutersImport(const std::string& repository);
 
 }  // namespace vantor::korvo::http::beego

@@ -2,11 +2,13 @@
 // The project's read-me and ignore list.
 #include "codegen/file.h"
 #include "dsl/expr/root.h"
+#include "korvo/project/common/main_file.h"
 
 namespace vantor::korvo::project::common {
 
-// README.md: "#" and the project name, no line break.
-codegen::File ReadmeFile(const dsl::expr::ProjectExpr& project);
+// README.md: "#" and the project name, then how to build and run the service and the
+// environment variables it reads.
+codegen::File ReadmeFile(const dsl::expr::ProjectExpr& project, const MainOptions& options);
 // .gitignore: a fixed list of patterns.
 codegen::File GitIgnoreFile();
 

@@ -7,8 +7,19 @@
 namespace vantor::korvo::project::pg {
 namespace {
 
-// The model list stays open over two lines: developers add their models there.
+// The models whose tables start-up creates are registered by package-level declarations, which Go
+// runs before any init function: `gen domain` appends one per persistence model to this file.
 constexpr char kPersistenceInitFun[] = R"(var DB *pg.DB
+
+// tableModels are the models whose tables init creates when they are missing.
+var tableModels []interface{}
+
+// registerTable adds a model to tableModels; its result only lets a package-level declaration
+// call it.
+func registerTable(model interface{}) bool {
+	tableModels = append(tableModels, model)
+	return true
+}
 
 func init() {
 	DB = pg.Connect(&pg.Options{
@@ -21,8 +32,7 @@ func init() {
 		DB.AddQueryHook(hooks.SqlGeneratePrintHook{})
 	}
 	if !constant.DISABLE_CREATE_TABLE {
-		for _, model := range []interface{}{
-		} {
+		for _, model := range tableModels {
 			err := DB.CreateTable(model, &orm.CreateTableOptions{
 				Temp:          false,
 				IfNotExists:   true,

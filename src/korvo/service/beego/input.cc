@@ -56,7 +56,13 @@ void InputData::LoadFrom(const std::string& kind, const dsl::expr::MethodExpr& m
     dsl::expr::MetaExpr meta;
     std::vector<std::string> json = {codegen::CamelCase(m.Name, false, false)};
     if (m.Attribute->IsRequired(m.Name)) {
-      meta.entries["struct:tag:valid"] = {"Required"};
+      // beego's Required refuses a zero number and a false boolean, which are values a client
+      // may well send (offset 0, paid false): a plain number or boolean cannot tell a missing
+      // field from its zero, so only the other kinds are checked.
+      const dsl::DataType* type = m.Attribute->Type;
+      const bool scalar = type != nullptr && type->Kind() >= dsl::expr::BooleanKind &&
+                          type->Kind() <= dsl::expr::Float64Kind;
+      if (!scalar) meta.entries["struct:tag:valid"] = {"Required"};
     } else {
       json.push_back("omitempty");
     }

@@ -53,6 +53,10 @@ dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena
       meta.entries["struct:tag:domain"].push_back("json");
       meta.entries["struct:tag:orm"] = {"type(text)"};
     }
+    // beego ORM writes a zero time as NULL, which a NOT NULL column (its default) refuses.
+    if (type != nullptr && type->Kind() == dsl::expr::DateTimeKind) {
+      meta.entries["struct:tag:orm"] = {"null"};
+    }
     dsl::expr::AttributeExpr* field = common::WithMeta(arena, m.Attribute, std::move(meta));
     if (as_json) field->Type = dsl::expr::String();
     fields->Set(m.Name, field);

@@ -117,6 +117,7 @@ var _ = Describe("{{ .Description }}", func() {
 		Expect(err).NotTo(HaveOccurred())
 		{{ .EntityFirstLowerName }}Id, err = result.LastInsertId()
 		Expect(err).NotTo(HaveOccurred())
+		Expect({{ .EntityFirstLowerName }}Id).To(BeNumerically(">", 0))
 {{- end }}
 	})
 {{- end }}

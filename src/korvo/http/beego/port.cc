@@ -183,7 +183,7 @@ var _ = Describe("{{ .Description }}", func() {
 			})
 		})
 	})
-{{- if .HasInsert }}
+{{- if .Cleans }}
 	AfterEach(func() {
 {{- if .Pg }}
 		_, err := pG.DB.Exec("DELETE FROM \"{{ .TableName }}\" WHERE true")
@@ -473,7 +473,9 @@ void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
   const expr::Object* members =
       schema && schema->Attribute() ? expr::AsObject(schema->Attribute()->Type) : nullptr;
   const expr::AttributeExpr* id = members ? members->Attribute("id") : nullptr;
-  HasInsert = !database.empty() && id != nullptr && id->Type == expr::Int64() && !IsCreate;
+  // Every test of an entity leaves its table empty: rows it inserted, and the one it created.
+  Cleans = !database.empty() && id != nullptr && id->Type == expr::Int64();
+  HasInsert = Cleans && !IsCreate;
   Database = database;
 
   // Wildcards get the inserted row's id when they name it, a sample of their type otherwise.
@@ -559,6 +561,7 @@ codegen::File IntegrationTestCaseFile(const IntegrationTestCaseData& data) {
       .Set("IsGet", data.IsGet)
       .Set("IsList", data.IsList)
       .Set("HasInsert", data.HasInsert)
+      .Set("Cleans", data.Cleans)
       .Set("Pg", data.Database == "pg")
       .Set("TableName", data.TableName)
       .Set("InsertSqlIntoStr", data.InsertSqlIntoStr)
@@ -571,7 +574,7 @@ codegen::File IntegrationTestCaseFile(const IntegrationTestCaseData& data) {
       codegen::golang::NewImport(".", kGinkgoModule)};
   // A dot import is never pruned as unused, and Go refuses an unused one: gomega only where the
   // row insert and clean-up use it.
-  if (data.HasInsert) imports.push_back(codegen::golang::NewImport(".", kGomegaModule));
+  if (data.Cleans) imports.push_back(codegen::golang::NewImport(".", kGomegaModule));
   imports.push_back(codegen::golang::SimpleImport("net/http"));
   return GoFile(
       "test/integration/beego/" + data.PackSnakeCaseName + "/" + data.SnakeCaseName + "_test.go",

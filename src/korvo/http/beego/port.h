@@ -87,6 +87,7 @@ struct IntegrationTestCaseData {
   std::vector<std::pair<std::string, std::string>> Queries;  // name, sample Go literal
   std::vector<std::pair<std::string, std::string>> Bodies;   // name, sample Go literal
   bool IsCreate = false, IsUpdate = false, IsRemove = false, IsGet = false, IsList = false;
+  bool Cleans = false;     // the entity's table is emptied after each test
   bool HasInsert = false;  // a row of the entity is inserted before each test
   std::string Database;    // through "pg" (go-pg) or "beego" (beego ORM)
   std::string TableName;

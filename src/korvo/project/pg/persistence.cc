@@ -9,7 +9,10 @@ namespace {
 
 // The models whose tables start-up creates are registered by package-level declarations, which Go
 // runs before any init function: `gen domain` appends one per persistence model to this file.
-constexpr char kPersistenceInitFun[] = R"(var DB *pg.DB
+constexpr char kPersistenceInitFun[] = R"go(var DB *pg.DB
+
+// createTablesLock is the advisory lock key the table creation holds.
+const createTablesLock = 7305020101
 
 // tableModels are the models whose tables init creates when they are missing.
 var tableModels []interface{}
@@ -32,19 +35,31 @@ func init() {
 		DB.AddQueryHook(hooks.SqlGeneratePrintHook{})
 	}
 	if !constant.DISABLE_CREATE_TABLE {
-		for _, model := range tableModels {
-			err := DB.CreateTable(model, &orm.CreateTableOptions{
-				Temp:          false,
-				IfNotExists:   true,
-				FKConstraints: true,
-			})
-			if err != nil {
-				panic(err)
+		// Several processes may start at once (go test runs packages in parallel), and two
+		// CREATE TABLE IF NOT EXISTS of one table can still collide: the tables are created
+		// under a transaction-scoped advisory lock, one process at a time.
+		err := DB.RunInTransaction(func(tx *pg.Tx) error {
+			if _, err := tx.Exec("SELECT pg_advisory_xact_lock(?)", createTablesLock); err != nil {
+				return err
 			}
+			for _, model := range tableModels {
+				err := tx.CreateTable(model, &orm.CreateTableOptions{
+					Temp:          false,
+					IfNotExists:   true,
+					FKConstraints: true,
+				})
+				if err != nil {
+					return err
+				}
+			}
+			return nil
+		})
+		if err != nil {
+			panic(err)
 		}
 	}
 }
-)";
+)go";
 
 }  // namespace
 

@@ -26,14 +26,22 @@ func (hook SqlGeneratePrintHook) BeforeQuery(c context.Context, q *pg.QueryEvent
 	return c, nil
 }
 
-// AfterQuery prints the query. A query that cannot be formatted is printed with the
-// formatting error instead; the hook never fails the query.
+// AfterQuery prints the query with its values, as go-pg formats it with the formatter of the
+// event's DB. A query that cannot be formatted is printed with the formatting error instead;
+// an event without a DB (go-pg always sets one) is printed unformatted. The hook never fails
+// the query.
 func (hook SqlGeneratePrintHook) AfterQuery(c context.Context, q *pg.QueryEvent) error {
 	w := hook.Writer
 	if w == nil {
 		w = os.Stdout
 	}
-	query, err := q.FormattedQuery()
+	var query string
+	var err error
+	if q.DB != nil {
+		query, err = q.FormattedQuery()
+	} else {
+		query, err = q.UnformattedQuery()
+	}
 	if err != nil {
 		query = fmt.Sprintf("<unformattable query: %v>", err)
 	}

@@ -57,10 +57,38 @@ func TestAfterQueryPrintsOneLine(t *testing.T) {
 	for _, c := range cases {
 		t.Run(c.name, func(t *testing.T) {
 			var out bytes.Buffer
-			if err := c.run(SqlGeneratePrintHook{Writer: &out}); err != nil {
+			if err := c.run(SqlGeneratePrintHook{Writer: &out, Enabled: true}); err != nil {
 				t.Fatalf("AfterQuery: %v", err)
 			}
 			if !regexp.MustCompile(c.want).MatchString(out.String()) {
+				t.Errorf("printed %q", out.String())
+			}
+		})
+	}
+}
+
+// Printing is off unless the hook or the environment turns it on.
+func TestPrintingIsOffByDefault(t *testing.T) {
+	cases := []struct {
+		name    string
+		enabled bool
+		env     string
+		prints  bool
+	}{
+		{"default", false, "", false},
+		{"environment says no", false, "0", false},
+		{"environment turns it on", false, "1", true},
+		{"hook turns it on", true, "", true},
+	}
+	for _, c := range cases {
+		t.Run(c.name, func(t *testing.T) {
+			t.Setenv(EnvLogSQL, c.env)
+			var out bytes.Buffer
+			hook := SqlGeneratePrintHook{Writer: &out, Enabled: c.enabled}
+			if err := hook.AfterQuery(context.Background(), &pg.QueryEvent{StartTime: time.Now(), Query: "SELECT 1"}); err != nil {
+				t.Fatal(err)
+			}
+			if printed := out.Len() > 0; printed != c.prints {
 				t.Errorf("printed %q", out.String())
 			}
 		})

@@ -4,13 +4,16 @@ package filters
 
 import (
 	"bytes"
+	"fmt"
 	"io"
 	"net/http"
 	"time"
 
 	"github.com/astaxie/beego"
 	"github.com/astaxie/beego/context"
+	"github.com/orvane/drumelib/core/application"
 	"github.com/orvane/drumelib/log"
+	"github.com/orvane/drumelib/web/beego/utils"
 )
 
 // Keys of the request's data store (ctx.Input.GetData).
@@ -56,12 +59,13 @@ func CreateRequestBodyFilter() beego.FilterFunc {
 	}
 }
 
-// CreateRequestLogFilter returns a filter that logs each request (method, URI and the start of
-// the body kept by the request body filter) at info level and notes its start time.
+// CreateRequestLogFilter returns a filter that gives each request its id (utils.RequestId, sent
+// back in the X-Request-Id header), logs the request (id, method, URI and the start of the body
+// kept by the request body filter) at info level and notes its start time.
 func CreateRequestLogFilter(logger log.Logger) beego.FilterFunc {
 	return func(ctx *context.Context) {
 		ctx.Input.SetData(RequestStartKey, time.Now())
-		fields := []interface{}{"method", ctx.Request.Method, "uri", ctx.Request.RequestURI}
+		fields := []interface{}{"requestId", utils.RequestId(ctx), "method", ctx.Request.Method, "uri", ctx.Request.RequestURI}
 		if body, ok := ctx.Input.GetData(RequestBodyKey).([]byte); ok && len(body) > 0 {
 			if len(body) > MaxLoggedBody {
 				body = append(body[:MaxLoggedBody:MaxLoggedBody], "..."...)
@@ -79,19 +83,41 @@ func CreateRequstLogFilter(logger log.Logger) beego.FilterFunc {
 	return CreateRequestLogFilter(logger)
 }
 
-// CreateResponseLogFilter returns a filter that logs each response (method, URI, status and,
-// after the request log filter, the time taken) at info level. Insert it at beego.AfterExec
-// with returnOnOutput false, so that it runs after the controller has written the response.
+// CreateResponseLogFilter returns a filter that logs each response (request id, method, URI,
+// status and, after the request log filter, the time taken). A response that answered an error
+// (utils.ResponseError) is logged with the envelope's code and the error's full text, cause
+// included, which the client never sees: at error level for a server code, at info level for a
+// client's mistake. Insert it at beego.AfterExec with returnOnOutput false, so that it runs
+// after the controller has written the response.
 func CreateResponseLogFilter(logger log.Logger) beego.FilterFunc {
 	return func(ctx *context.Context) {
 		status := http.StatusOK
 		if ctx.ResponseWriter != nil && ctx.ResponseWriter.Status != 0 {
 			status = ctx.ResponseWriter.Status
 		}
-		fields := []interface{}{"method", ctx.Request.Method, "uri", ctx.Request.RequestURI, "status", status}
+		fields := []interface{}{"requestId", utils.RequestId(ctx), "method", ctx.Request.Method, "uri", ctx.Request.RequestURI, "status", status}
 		if start, ok := ctx.Input.GetData(RequestStartKey).(time.Time); ok {
 			fields = append(fields, "elapsed", time.Since(start).String())
 		}
-		logger.Info("response", fields...)
+		err, failed := ctx.Input.GetData(utils.ErrorKey).(error)
+		if !failed {
+			logger.Info("response", fields...)
+			return
+		}
+		code, _ := application.PublicMessage(err)
+		fields = append(fields, "code", code, "error", errorText(err))
+		if application.IsServerCode(code) {
+			logger.Error("response", fields...)
+		} else {
+			logger.Info("response", fields...)
+		}
 	}
+}
+
+// errorText is err's text; a typed nil, whose Error method may panic, is named by its type.
+func errorText(err error) string {
+	if application.IsNil(err) {
+		return fmt.Sprintf("typed nil error %T", err)
+	}
+	return err.Error()
 }

@@ -1,7 +1,9 @@
 package filters
 
 import (
+	"errors"
 	"fmt"
+	"net"
 	"io"
 	"net/http"
 	"net/http/httptest"
@@ -10,6 +12,8 @@ import (
 	"testing"
 
 	"github.com/astaxie/beego/context"
+	"github.com/orvane/drumelib/core/application"
+	"github.com/orvane/drumelib/web/beego/utils"
 )
 
 func newContext(method, body string) *context.Context {
@@ -54,27 +58,30 @@ func TestRequestBodyFilter(t *testing.T) {
 }
 
 type entry struct {
+	level  string
 	msg    string
 	fields map[string]interface{}
 }
 
-// recordingLogger keeps what is logged at info level.
+// recordingLogger keeps what is logged at info, warn and error level.
 type recordingLogger struct{ entries []entry }
 
-func (l *recordingLogger) SetServiceName(string)        {}
-func (l *recordingLogger) SetLevel(string)              {}
-func (l *recordingLogger) Trace(string, ...interface{}) {}
-func (l *recordingLogger) Debug(string, ...interface{}) {}
-func (l *recordingLogger) Warn(string, ...interface{})  {}
-func (l *recordingLogger) Error(string, ...interface{}) {}
-func (l *recordingLogger) Fatal(string, ...interface{}) {}
-func (l *recordingLogger) Panic(string, ...interface{}) {}
-func (l *recordingLogger) Info(msg string, appends ...interface{}) {
+func (l *recordingLogger) SetServiceName(string)                    {}
+func (l *recordingLogger) SetLevel(string)                          {}
+func (l *recordingLogger) Trace(string, ...interface{})             {}
+func (l *recordingLogger) Debug(string, ...interface{})             {}
+func (l *recordingLogger) Fatal(string, ...interface{})             {}
+func (l *recordingLogger) Panic(string, ...interface{})             {}
+func (l *recordingLogger) Info(msg string, appends ...interface{})  { l.add("info", msg, appends) }
+func (l *recordingLogger) Warn(msg string, appends ...interface{})  { l.add("warn", msg, appends) }
+func (l *recordingLogger) Error(msg string, appends ...interface{}) { l.add("error", msg, appends) }
+
+func (l *recordingLogger) add(level, msg string, appends []interface{}) {
 	fields := map[string]interface{}{}
 	for i := 0; i+1 < len(appends); i += 2 {
 		fields[fmt.Sprint(appends[i])] = appends[i+1]
 	}
-	l.entries = append(l.entries, entry{msg, fields})
+	l.entries = append(l.entries, entry{level, msg, fields})
 }
 
 func TestLogFilters(t *testing.T) {
@@ -109,6 +116,45 @@ func TestLogFilters(t *testing.T) {
 			}
 			if resp.msg != "response" || resp.fields["status"] != c.wantCode || resp.fields["elapsed"] == nil {
 				t.Errorf("response entry %v", resp)
+			}
+		})
+	}
+}
+
+// A failed request is logged with its cause under the id the client got back; the envelope
+// carries only the safe message.
+func TestResponseLogCarriesTheCause(t *testing.T) {
+	dbErr := errors.New(`pq: duplicate key value violates unique constraint "users_pkey" host=10.0.0.7`)
+	var typedNil *net.OpError
+	cases := []struct {
+		name      string
+		err       error
+		level     string
+		code      int
+		errorText string
+	}{
+		{"server error", application.ThrowError(application.INTERNAL_SERVER_ERROR, dbErr), "error", application.INTERNAL_SERVER_ERROR, dbErr.Error()},
+		{"client error", application.ThrowError(application.ARG_ERROR, "name is empty"), "info", application.ARG_ERROR, "name is empty"},
+		{"typed nil", typedNil, "error", application.INTERNAL_SERVER_ERROR, "typed nil error *net.OpError"},
+	}
+	for _, c := range cases {
+		t.Run(c.name, func(t *testing.T) {
+			logger := &recordingLogger{}
+			ctx := newContext(http.MethodPost, `{}`)
+			ctx.Request.Header.Set(utils.HeaderRequestId, "req-1")
+			CreateRequestLogFilter(logger)(ctx)
+			envelope := utils.ResponseError(ctx, c.err)
+			CreateResponseLogFilter(logger)(ctx)
+			if strings.Contains(fmt.Sprint(envelope), "pq:") {
+				t.Errorf("envelope %v", envelope)
+			}
+			resp := logger.entries[len(logger.entries)-1]
+			if resp.level != c.level || resp.fields["requestId"] != "req-1" || resp.fields["code"] != c.code ||
+				resp.fields["error"] != c.errorText {
+				t.Errorf("response entry %+v", resp)
+			}
+			if logger.entries[0].fields["requestId"] != "req-1" {
+				t.Errorf("request entry %+v", logger.entries[0])
 			}
 		})
 	}

@@ -2,6 +2,8 @@
 // run in, the messages they publish and receive, and the coded errors they return.
 package application
 
+import "context"
+
 // TransactionContext is the unit of work an application service runs its repositories in.
 // A service starts it, commits it on success and defers a rollback, so RollbackTransaction
 // after a commit must be harmless.
@@ -32,4 +34,22 @@ type MessageHandler func(message *Message) error
 type MessageReceiver interface {
 	RegisterMessageHandler(messageType string, handler MessageHandler) error
 	StartReceive() error
+}
+
+// ContextTransactionContext is a TransactionContext that binds its transaction to a context:
+// the transaction's statements carry the context's deadline (and, as far as the database
+// library goes, its cancellation) to the database. The transaction contexts of transaction/pg
+// and transaction/beego are ones.
+type ContextTransactionContext interface {
+	TransactionContext
+	StartTransactionContext(ctx context.Context) error
+}
+
+// StartTransaction starts tc's transaction bound to ctx when tc takes a context
+// (ContextTransactionContext), and as tc.StartTransaction() otherwise.
+func StartTransaction(ctx context.Context, tc TransactionContext) error {
+	if c, ok := tc.(ContextTransactionContext); ok && ctx != nil {
+		return c.StartTransactionContext(ctx)
+	}
+	return tc.StartTransaction()
 }

@@ -14,12 +14,19 @@ type TransactionContext interface {
 }
 
 // Message is one message between services. MessageType selects the handler that receives it;
-// Topic is where a broker carries it; Value is its payload, usually JSON.
+// Topic is where a broker carries it; Value is its payload, usually JSON. Key, when set, is the
+// partition key a broker keeps the order by, usually the id of the aggregate the message is
+// about; the publisher chooses one when it is empty.
+//
+// Id is the message's idempotency key: delivery is at least once, so a handler may see a
+// message again (after a crash, a failed commit or a retry) and must let a second delivery of
+// the same Id change nothing, e.g. by recording handled ids in the transaction of its work.
 type Message struct {
 	Id          int64
 	MessageType string
 	Topic       string
 	Value       string
+	Key         string
 }
 
 // MessagePublisher sends messages. The options are publisher-specific and may be nil.
@@ -27,7 +34,10 @@ type MessagePublisher interface {
 	PublishMessages(messages []*Message, option map[string]interface{}) error
 }
 
-// MessageHandler processes one received message; an error leaves the message undelivered.
+// MessageHandler processes one received message. It returns nil only when the message's work
+// is done: an error (or a panic) leaves the message undelivered, to be tried again a bounded
+// number of times and then recorded as a dead letter. Since a message may come more than once,
+// a handler must be idempotent, keyed by Message.Id.
 type MessageHandler func(message *Message) error
 
 // MessageReceiver delivers messages to the handlers registered for their type.

@@ -103,7 +103,8 @@ func (e *ConsumeError) Unwrap() error { return e.Err }
 // consumes the topics of messageHandlerMap, each record going to the handler of its topic, as
 // the package documentation says. It blocks; run it in a goroutine of its own. Consume errors
 // are logged and consumption resumes; it returns only an error of its arguments or of the
-// client's creation (logged too). The logger may be nil.
+// client's creation, logged too (at info level for ErrNoHandlers, the state of a service whose
+// handler map is still empty). The logger may be nil.
 func StartConsume(kafkaHosts string, groupId string, messageHandlerMap map[string]func(message *sarama.ConsumerMessage) error, logger log.Logger) error {
 	return StartConsumeContext(context.Background(), kafkaHosts, groupId, messageHandlerMap, logger)
 }
@@ -111,6 +112,10 @@ func StartConsume(kafkaHosts string, groupId string, messageHandlerMap map[strin
 // StartConsumeContext is StartConsume that returns nil when ctx is done.
 func StartConsumeContext(ctx context.Context, kafkaHosts string, groupId string, messageHandlerMap map[string]func(message *sarama.ConsumerMessage) error, logger log.Logger) error {
 	c, err := NewConsumer(kafkaHosts, groupId, messageHandlerMap, logger, ConsumerOptions{})
+	if errors.Is(err, ErrNoHandlers) {
+		orDiscard(logger).Info("no topics to consume", "group", groupId)
+		return err
+	}
 	if err != nil {
 		orDiscard(logger).Error("cannot consume", "group", groupId, "error", err.Error())
 		return err

@@ -166,11 +166,13 @@ func TestDefaultReportingAndNilLogger(t *testing.T) {
 
 func TestStartConsumeArguments(t *testing.T) {
 	handlers := map[string]func(*sarama.ConsumerMessage) error{"t": func(*sarama.ConsumerMessage) error { return nil }}
-	if err := StartConsume(" ", "g", handlers, &errorLogger{}); !errors.Is(err, ErrNoHosts) {
-		t.Errorf("no hosts: %v", err)
+	logger := &errorLogger{}
+	if err := StartConsume(" ", "g", handlers, logger); !errors.Is(err, ErrNoHosts) || len(logger.errors) != 1 {
+		t.Errorf("no hosts: %v, logged %q", err, logger.errors)
 	}
-	if err := StartConsume("k:9092", "g", nil, &errorLogger{}); !errors.Is(err, ErrNoHandlers) {
-		t.Errorf("no handlers: %v", err)
+	logger = &errorLogger{}
+	if err := StartConsume("k:9092", "g", nil, logger); !errors.Is(err, ErrNoHandlers) || len(logger.errors) != 0 {
+		t.Errorf("no handlers: %v, logged %q", err, logger.errors)
 	}
 }
 

@@ -15,3 +15,18 @@ type Logger interface {
 	Fatal(msg string, appends ...interface{})
 	Panic(msg string, appends ...interface{})
 }
+
+// Discard is a Logger that writes nothing, for a nil logger.
+type Discard struct{}
+
+var _ Logger = Discard{}
+
+func (Discard) SetServiceName(string)        {}
+func (Discard) SetLevel(string)              {}
+func (Discard) Trace(string, ...interface{}) {}
+func (Discard) Debug(string, ...interface{}) {}
+func (Discard) Info(string, ...interface{})  {}
+func (Discard) Warn(string, ...interface{})  {}
+func (Discard) Error(string, ...interface{}) {}
+func (Discard) Fatal(string, ...interface{}) {}
+func (Discard) Panic(string, ...interface{}) {}

@@ -3,15 +3,17 @@ package logrus
 
 import (
 	"fmt"
+	"sync/atomic"
 
 	"github.com/orvane/drumelib/log"
 	"github.com/sirupsen/logrus"
 )
 
-// LogrusLogger writes through its own logrus.Logger, never the package-level one.
+// LogrusLogger writes through its own logrus.Logger, never the package-level one. It is safe
+// for concurrent use, SetServiceName and SetLevel included.
 type LogrusLogger struct {
 	base    *logrus.Logger
-	service string
+	service atomic.Pointer[string]
 }
 
 var _ log.Logger = (*LogrusLogger)(nil)
@@ -23,7 +25,7 @@ func NewLogrusLogger() *LogrusLogger { return NewLogrusLoggerFrom(logrus.New()) 
 func NewLogrusLoggerFrom(base *logrus.Logger) *LogrusLogger { return &LogrusLogger{base: base} }
 
 // SetServiceName adds the field "service" to every entry from now on.
-func (l *LogrusLogger) SetServiceName(serviceName string) { l.service = serviceName }
+func (l *LogrusLogger) SetServiceName(serviceName string) { l.service.Store(&serviceName) }
 
 // SetLevel sets the lowest level written ("trace", "debug", "info", "warn", "error", "fatal",
 // "panic"). An unknown name keeps the current level and is reported as a warning, since a
@@ -66,8 +68,8 @@ const ExtraKey = "extra"
 
 func (l *LogrusLogger) entry(appends []interface{}) *logrus.Entry {
 	fields := make(logrus.Fields, len(appends)/2+1)
-	if l.service != "" {
-		fields["service"] = l.service
+	if service := l.service.Load(); service != nil && *service != "" {
+		fields["service"] = *service
 	}
 	for i := 0; i < len(appends); i += 2 {
 		if i+1 == len(appends) {

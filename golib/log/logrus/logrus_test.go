@@ -3,6 +3,7 @@ package logrus
 import (
 	"bytes"
 	"encoding/json"
+	"sync"
 	"testing"
 
 	"github.com/sirupsen/logrus"
@@ -75,5 +76,21 @@ func TestSetLevel(t *testing.T) {
 	logger.Debug("kept")
 	if lastEntry(t, buf)["msg"] != "kept" {
 		t.Errorf("debug not written at level debug")
+	}
+}
+
+// Renaming the service while other goroutines log is no data race (run with -race).
+func TestSetServiceNameWhileLogging(t *testing.T) {
+	logger, buf := newBuffered()
+	var wg sync.WaitGroup
+	for i := 0; i < 4; i++ {
+		wg.Add(2)
+		go func() { defer wg.Done(); logger.Info("entry", "i", i) }()
+		go func() { defer wg.Done(); logger.SetServiceName("shop"); logger.SetLevel("info") }()
+	}
+	wg.Wait()
+	logger.Info("last")
+	if entry := lastEntry(t, buf); entry["service"] != "shop" {
+		t.Errorf("entry %v", entry)
 	}
 }

@@ -32,6 +32,9 @@ var (
 	ErrNoField = errors.New("no such domain field")
 	// ErrTypeMismatch: the model field cannot hold the domain value, or the other way round.
 	ErrTypeMismatch = errors.New("incompatible types")
+	// ErrUnexported: a tagged model field is unexported, or a path goes through a nil embedded
+	// pointer to an unexported struct, which cannot be allocated.
+	ErrUnexported = errors.New("unexported field")
 )
 
 // TransformDomainModelToBeegoModel copies the domain object into the model's tagged fields.
@@ -75,6 +78,9 @@ func transform(domainModel, beegoModel interface{}, dir direction) error {
 			continue
 		}
 		name := mt.Name() + "." + mt.Field(i).Name
+		if !mt.Field(i).IsExported() {
+			return fmt.Errorf("%s: %w: a tagged model field must be exported", name, ErrUnexported)
+		}
 		mp, err := parseTag(tag)
 		if err != nil {
 			return fmt.Errorf("%s: %w", name, err)
@@ -121,17 +127,13 @@ func parseTag(tag string) (mapping, error) {
 	return mp, nil
 }
 
-// field returns the struct field seg of v, following pointers; allocate says whether nil
-// pointers are filled in (else an invalid Value comes back for a path through nil).
+// field returns the struct field seg of v, following pointers, embedded ones of a promoted
+// field included; allocate says whether nil pointers are filled in (else an invalid Value comes
+// back for a path through nil).
 func field(v reflect.Value, seg string, allocate bool) (reflect.Value, error) {
-	for v.Kind() == reflect.Pointer {
-		if v.IsNil() {
-			if !allocate {
-				return reflect.Value{}, nil
-			}
-			v.Set(reflect.New(v.Type().Elem()))
-		}
-		v = v.Elem()
+	v, err := deref(v, allocate)
+	if err != nil || !v.IsValid() {
+		return v, err
 	}
 	if v.Kind() != reflect.Struct {
 		return reflect.Value{}, fmt.Errorf("%w: %s is not a struct", ErrNoField, v.Type())
@@ -140,7 +142,34 @@ func field(v reflect.Value, seg string, allocate bool) (reflect.Value, error) {
 	if !ok || !sf.IsExported() {
 		return reflect.Value{}, fmt.Errorf("%w: %s has no field %s", ErrNoField, v.Type(), seg)
 	}
-	return v.FieldByIndex(sf.Index), nil
+	for i, x := range sf.Index {
+		if i > 0 {
+			// v is an embedded struct field on the way to a promoted one.
+			if v, err = deref(v, allocate); err != nil || !v.IsValid() {
+				return v, err
+			}
+		}
+		v = v.Field(x)
+	}
+	return v, nil
+}
+
+// deref follows pointers from v. A nil one gives an invalid Value, or when allocate is set a
+// new zero value, unless it cannot be set (an embedded pointer to an unexported struct).
+func deref(v reflect.Value, allocate bool) (reflect.Value, error) {
+	for v.Kind() == reflect.Pointer {
+		if v.IsNil() {
+			if !allocate {
+				return reflect.Value{}, nil
+			}
+			if !v.CanSet() {
+				return reflect.Value{}, fmt.Errorf("%w: cannot allocate the nil %s", ErrUnexported, v.Type())
+			}
+			v.Set(reflect.New(v.Type().Elem()))
+		}
+		v = v.Elem()
+	}
+	return v, nil
 }
 
 func copyToModel(d, dst reflect.Value, mp mapping) error {
@@ -186,20 +215,18 @@ func copyToDomain(d, src reflect.Value, mp mapping) error {
 	return json.Unmarshal(text, dst.Addr().Interface())
 }
 
-// throughNil reports whether the path's parent passes through a nil pointer.
+// throughNil reports whether the path passes through a nil pointer before its last field (an
+// embedded one of a promoted field included).
 func throughNil(v reflect.Value, path []string) bool {
-	for _, seg := range path[:len(path)-1] {
+	for _, seg := range path {
 		next, err := field(v, seg, false)
-		if err != nil || !next.IsValid() {
-			return err == nil
+		if err != nil {
+			return false
 		}
-		v = next
-	}
-	for v.Kind() == reflect.Pointer {
-		if v.IsNil() {
+		if !next.IsValid() {
 			return true
 		}
-		v = v.Elem()
+		v = next
 	}
 	return false
 }

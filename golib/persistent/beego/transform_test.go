@@ -143,3 +143,85 @@ func TestFailures(t *testing.T) {
 		t.Errorf("-1 into uint: %v", err)
 	}
 }
+
+// Embedded pointers: promoted fields are read through them and allocated on the way back, and
+// shapes reflect cannot set are errors, not panics.
+type Audit struct {
+	CreatedBy string
+}
+
+type audit struct {
+	UpdatedBy string
+}
+
+type Order struct {
+	Id int64
+	*Audit
+	*audit
+}
+
+type OrderModel struct {
+	Id        int64  `domain:"path(Id)"`
+	CreatedBy string `domain:"path(CreatedBy)"`
+}
+
+type hiddenUpdater struct {
+	UpdatedBy string `domain:"path(UpdatedBy)"`
+}
+
+type lowerCaseTag struct {
+	name string `domain:"path(Id)"`
+}
+
+func TestEmbeddedPointersAndUnexportedFields(t *testing.T) {
+	cases := []struct {
+		name string
+		run  func() error
+		want error
+	}{
+		{"nil embedded pointer read as zero", func() error {
+			return TransformDomainModelToBeegoModel(&Order{Id: 1}, &OrderModel{CreatedBy: "old"})
+		}, nil},
+		{"tagged unexported model field, to model", func() error {
+			return TransformDomainModelToBeegoModel(&Order{Id: 1}, &lowerCaseTag{})
+		}, ErrUnexported},
+		{"tagged unexported model field, to domain", func() error {
+			return TransformBeegoModelToDomainModel(&Order{}, &lowerCaseTag{name: "x"})
+		}, ErrUnexported},
+		{"nil embedded pointer to an unexported struct cannot be allocated", func() error {
+			return TransformBeegoModelToDomainModel(&Order{}, &hiddenUpdater{UpdatedBy: "bo"})
+		}, ErrUnexported},
+		{"nil embedded pointer to an unexported struct read as zero", func() error {
+			return TransformDomainModelToBeegoModel(&Order{}, &hiddenUpdater{UpdatedBy: "bo"})
+		}, nil},
+	}
+	for _, c := range cases {
+		t.Run(c.name, func(t *testing.T) {
+			if err := c.run(); !errors.Is(err, c.want) || (c.want == nil) != (err == nil) {
+				t.Errorf("got %v, want %v", err, c.want)
+			}
+		})
+	}
+
+	model := OrderModel{CreatedBy: "old"}
+	if err := TransformDomainModelToBeegoModel(&Order{Id: 1}, &model); err != nil || model != (OrderModel{Id: 1}) {
+		t.Errorf("to model through nil: %+v, %v", model, err)
+	}
+	order := Order{}
+	if err := TransformBeegoModelToDomainModel(&order, &OrderModel{Id: 2, CreatedBy: "al"}); err != nil ||
+		order.Audit == nil || order.CreatedBy != "al" || order.Id != 2 {
+		t.Errorf("to domain: %+v, %v", order, err)
+	}
+	order = Order{}
+	if err := TransformBeegoModelToDomainModel(&order, &OrderModel{Id: 3}); err != nil || order.Audit != nil {
+		t.Errorf("a zero value allocated the embedded struct: %+v, %v", order, err)
+	}
+	model = OrderModel{}
+	if err := TransformDomainModelToBeegoModel(&Order{Id: 4, Audit: &Audit{CreatedBy: "cy"}}, &model); err != nil || model.CreatedBy != "cy" {
+		t.Errorf("to model through a set pointer: %+v, %v", model, err)
+	}
+	hidden := hiddenUpdater{UpdatedBy: "bo"}
+	if err := TransformDomainModelToBeegoModel(&Order{audit: &audit{UpdatedBy: "di"}}, &hidden); err != nil || hidden.UpdatedBy != "di" {
+		t.Errorf("promoted through a set unexported pointer: %+v, %v", hidden, err)
+	}
+}

@@ -2,6 +2,7 @@
 package beego
 
 import (
+	"context"
 	"errors"
 	"fmt"
 
@@ -25,7 +26,7 @@ type TransactionContext struct {
 	started bool
 }
 
-var _ application.TransactionContext = (*TransactionContext)(nil)
+var _ application.ContextTransactionContext = (*TransactionContext)(nil)
 
 // NewTransactionContext returns a context on ormer; a fresh orm.NewOrm() per context keeps
 // concurrent requests' transactions apart.
@@ -35,13 +36,29 @@ func NewTransactionContext(ormer orm.Ormer) *TransactionContext {
 
 // StartTransaction begins a transaction on the Ormer.
 func (t *TransactionContext) StartTransaction() error {
+	return t.begin(func() error { return t.Ormer.Begin() })
+}
+
+// StartTransactionContext begins a transaction bound to ctx (beego's BeginTx, database/sql's
+// BeginTx). That is as far as beego ORM v1 goes: its statements take no context, so a
+// statement already running is not interrupted, but once ctx is done database/sql rolls the
+// transaction back, and every later statement and the commit fail (sql.ErrTxDone). A nil ctx
+// is context.Background().
+func (t *TransactionContext) StartTransactionContext(ctx context.Context) error {
+	if ctx == nil {
+		ctx = context.Background()
+	}
+	return t.begin(func() error { return t.Ormer.BeginTx(ctx, nil) })
+}
+
+func (t *TransactionContext) begin(beginTx func() error) error {
 	if t.Ormer == nil {
 		return ErrNoOrmer
 	}
 	if t.started {
 		return ErrAlreadyStarted
 	}
-	if err := t.Ormer.Begin(); err != nil {
+	if err := beginTx(); err != nil {
 		return fmt.Errorf("begin transaction: %w", err)
 	}
 	t.started = true

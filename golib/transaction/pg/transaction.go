@@ -2,6 +2,7 @@
 package pg
 
 import (
+	"context"
 	"errors"
 	"fmt"
 
@@ -19,28 +20,48 @@ var ErrAlreadyStarted = errors.New("transaction already started")
 var ErrNotStarted = errors.New("no transaction started")
 
 // TransactionContext runs repositories in one go-pg transaction: PgTx is the running
-// transaction between StartTransaction and its commit or rollback, nil otherwise.
+// transaction between StartTransaction (or StartTransactionContext) and its commit or
+// rollback, nil otherwise.
 type TransactionContext struct {
 	PgDb *pg.DB
 	PgTx *pg.Tx
 }
 
-var _ application.TransactionContext = (*TransactionContext)(nil)
+var _ application.ContextTransactionContext = (*TransactionContext)(nil)
 
 // NewPGTransactionContext returns a context whose transactions are begun on db.
 func NewPGTransactionContext(db *pg.DB) *TransactionContext {
 	return &TransactionContext{PgDb: db}
 }
 
-// StartTransaction begins a transaction.
+// StartTransaction begins a transaction in the context of PgDb (context.Background() for a
+// *pg.DB from pg.Connect).
 func (t *TransactionContext) StartTransaction() error {
 	if t.PgDb == nil {
 		return ErrNoDB
 	}
+	return t.begin(t.PgDb)
+}
+
+// StartTransactionContext begins a transaction bound to ctx (go-pg's WithContext): BEGIN and
+// every statement run through PgTx (Exec, Query, QueryOne, Model, ...), COMMIT and ROLLBACK
+// included, use ctx, so its deadline bounds each read and write on the connection and a
+// statement past it fails. A nil ctx is context.Background().
+func (t *TransactionContext) StartTransactionContext(ctx context.Context) error {
+	if t.PgDb == nil {
+		return ErrNoDB
+	}
+	if ctx == nil {
+		ctx = context.Background()
+	}
+	return t.begin(t.PgDb.WithContext(ctx))
+}
+
+func (t *TransactionContext) begin(db *pg.DB) error {
 	if t.PgTx != nil {
 		return ErrAlreadyStarted
 	}
-	tx, err := t.PgDb.Begin()
+	tx, err := db.Begin()
 	if err != nil {
 		return fmt.Errorf("begin transaction: %w", err)
 	}

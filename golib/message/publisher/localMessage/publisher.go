@@ -16,9 +16,19 @@ type Publisher struct {
 
 var _ application.MessagePublisher = (*Publisher)(nil)
 
-// NewLocalMessagePublisher returns a publisher on the store that storeType and storeOptions
-// name (localstore.Open).
+// NewLocalMessagePublisher is NewPublisher as the application.MessagePublisher generated
+// factories return.
 func NewLocalMessagePublisher(storeType string, storeOptions map[string]interface{}) (application.MessagePublisher, error) {
+	p, err := NewPublisher(storeType, storeOptions)
+	if err != nil {
+		return nil, err
+	}
+	return p, nil
+}
+
+// NewPublisher returns a publisher on the store that storeType and storeOptions name
+// (localstore.Open); a memory store must be the *MemoryStore the receiver is given too.
+func NewPublisher(storeType string, storeOptions map[string]interface{}) (*Publisher, error) {
 	store, err := localstore.Open(storeType, storeOptions)
 	if err != nil {
 		return nil, fmt.Errorf("local message publisher: %w", err)
@@ -26,8 +36,8 @@ func NewLocalMessagePublisher(storeType string, storeOptions map[string]interfac
 	return &Publisher{store: store}, nil
 }
 
-// PublishMessages saves the messages, giving each without an Id a new one. The options are
-// not used.
+// PublishMessages saves the messages, giving each without an Id a new one; an Id the store
+// keeps already is refused (localstore.ErrDuplicateMessage). The options are not used.
 func (p *Publisher) PublishMessages(messages []*application.Message, option map[string]interface{}) error {
 	if err := p.store.Save(messages); err != nil {
 		return fmt.Errorf("local message publisher: %w", err)

@@ -9,14 +9,24 @@ import (
 	"time"
 
 	"github.com/go-pg/pg/v9"
+	"github.com/orvane/drumelib/internal/setting"
 )
 
-// SqlGeneratePrintHook prints every statement go-pg runs, with its duration and error, to
-// Writer (standard output when nil), one line each:
+// EnvLogSQL is the environment variable that turns SQL printing on ("1", "true", "on", ...).
+// Statements carry the values of the rows they write, personal data included, so printing is
+// for development and off unless asked for.
+const EnvLogSQL = "DRUMELIB_LOG_SQL"
+
+// SqlGeneratePrintHook prints every statement go-pg runs, with its values, its duration and
+// error, to Writer (standard output when nil), one line each:
 //
 //	[sql] 1.2ms SELECT ... ; error: ...
+//
+// It prints only when Enabled is set or the environment variable EnvLogSQL is on (read at each
+// statement); otherwise it does nothing, so a service may always add it.
 type SqlGeneratePrintHook struct {
-	Writer io.Writer
+	Writer  io.Writer
+	Enabled bool
 }
 
 var _ pg.QueryHook = SqlGeneratePrintHook{}
@@ -26,14 +36,25 @@ func (hook SqlGeneratePrintHook) BeforeQuery(c context.Context, q *pg.QueryEvent
 	return c, nil
 }
 
-// AfterQuery prints the query. A query that cannot be formatted is printed with the
-// formatting error instead; the hook never fails the query.
+// AfterQuery prints the query with its values, as go-pg formats it with the formatter of the
+// event's DB. A query that cannot be formatted is printed with the formatting error instead;
+// an event without a DB (go-pg always sets one) is printed unformatted. The hook never fails
+// the query.
 func (hook SqlGeneratePrintHook) AfterQuery(c context.Context, q *pg.QueryEvent) error {
+	if !hook.Enabled && !setting.Enabled(EnvLogSQL) {
+		return nil
+	}
 	w := hook.Writer
 	if w == nil {
 		w = os.Stdout
 	}
-	query, err := q.FormattedQuery()
+	var query string
+	var err error
+	if q.DB != nil {
+		query, err = q.FormattedQuery()
+	} else {
+		query, err = q.UnformattedQuery()
+	}
 	if err != nil {
 		query = fmt.Sprintf("<unformattable query: %v>", err)
 	}

@@ -27,10 +27,11 @@ TEST(GoSupportLibraryTest, VetsAndPassesItsTestsUnderTheRaceDetector) {
   EXPECT_EQ(tests.find("[exit status"), std::string::npos) << tests;
   EXPECT_EQ(tests.find("FAIL"), std::string::npos) << tests;
   // Every package with logic has tests of its own.
-  for (const char* package : {"core/application", "log/logrus", "message/receiver/localMessage",
-                              "message/publisher/kafkaMessage/sarama", "mom/kafka/sarama",
-                              "persistent/beego", "persistent/pg/hooks", "transaction/beego",
-                              "utils/tool_funs", "web/beego/filters", "web/beego/utils"}) {
+  for (const char* package :
+       {"core/application", "log/logrus", "message/receiver/localMessage",
+        "message/publisher/kafkaMessage/sarama", "mom/kafka/sarama", "persistent/beego",
+        "persistent/pg/hooks", "transaction/beego", "internal/setting", "utils/tool_funs",
+        "web/beego/filters", "web/beego/utils"}) {
     EXPECT_NE(tests.find("ok  \tgithub.com/orvane/drumelib/" + std::string(package) + "\t"),
               std::string::npos)
         << package << "\n"

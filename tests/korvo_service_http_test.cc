@@ -153,7 +153,7 @@ TEST_F(ServiceHttpTest, RoutesControllersAndTestCases) {
   for (const char* piece : {
            // Accessors that exist, with their real results; a failed read is an argument error.
            "if v, err := controller.GetInt64(\":userId\"); err != nil {\n"
-           "controller.answer(nil, application.ThrowError(application.ARG_ERROR, err.Error()))",
+           "controller.answer(nil, application.ThrowError(application.ARG_ERROR, err))",
            "controller.GetBool(\"active\")",
            "time.Parse(time.RFC3339, controller.GetString(\"since\"))",
            "strconv.ParseFloat(controller.GetString(\"minScore\"), 32)",

@@ -12,7 +12,7 @@ namespace expr = dsl::expr;
 
 // A failed read answers an argument error and ends the handler.
 std::string OnError() {
-  return "controller.answer(nil, application.ThrowError(application.ARG_ERROR, err.Error()))\n"
+  return "controller.answer(nil, application.ThrowError(application.ARG_ERROR, err))\n"
          "\t\treturn\n";
 }
 

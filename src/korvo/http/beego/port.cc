@@ -43,7 +43,7 @@ func (controller *{{ .FirstUpperName }}Controller) decodeBody(input interface{})
 		return nil
 	}
 	if err := json.Unmarshal(body, input); err != nil {
-		return application.ThrowError(application.ARG_ERROR, err.Error())
+		return application.ThrowError(application.ARG_ERROR, err)
 	}
 	return nil
 }

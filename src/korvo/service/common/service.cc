@@ -30,14 +30,14 @@ constexpr char kServiceMethods[] = R"(
 {{ comment .Description }}
 func ({{ $.FirstLowerName }}Service *{{ $.FirstUpperName }}Service) {{ .MethodFirstUpperName }}({{ .ParameterDef }}) ({{ .ReturnDef }}) {
 	if err := {{ $p }}.Validate{{ .MethodTypeFirstUpperName }}(); err != nil {
-		return nil, application.ThrowError(application.ARG_ERROR, err.Error())
+		return nil, application.ThrowError(application.ARG_ERROR, err)
 	}
 	transactionContext, err := factory.CreateTransactionContext(nil)
 	if err != nil {
-		return nil, application.ThrowError(application.TRANSACTION_ERROR, err.Error())
+		return nil, application.ThrowError(application.TRANSACTION_ERROR, err)
 	}
 	if err := transactionContext.StartTransaction(); err != nil {
-		return nil, application.ThrowError(application.TRANSACTION_ERROR, err.Error())
+		return nil, application.ThrowError(application.TRANSACTION_ERROR, err)
 	}
 	defer func() {
 		transactionContext.RollbackTransaction()
@@ -47,7 +47,7 @@ func ({{ $.FirstLowerName }}Service *{{ $.FirstUpperName }}Service) {{ .MethodFi
 	if value, err := factory.Create{{ $.FirstUpperName }}Repository(map[string]interface{}{
 		"transactionContext": transactionContext,
 	}); err != nil {
-		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err.Error())
+		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err)
 	} else {
 		{{ $.FirstLowerName }}Repository = value
 	}
@@ -60,43 +60,43 @@ func ({{ $.FirstLowerName }}Service *{{ $.FirstUpperName }}Service) {{ .MethodFi
 	}
 	{{ $.VarName }}, err := {{ $.FirstLowerName }}Repository.Save(new{{ $.FirstUpperName }})
 	if err != nil {
-		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err.Error())
+		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err)
 	}
 	if err := transactionContext.CommitTransaction(); err != nil {
-		return nil, application.ThrowError(application.TRANSACTION_ERROR, err.Error())
+		return nil, application.ThrowError(application.TRANSACTION_ERROR, err)
 	}
 	return {{ $.VarName }}, nil
 {{- else if or .IsUpdate .IsRemove .IsGet }}
 	{{ $.VarName }}, err := {{ $.FirstLowerName }}Repository.FindOne(map[string]interface{}{"{{ $.FirstLowerName }}Id": {{ $p }}.{{ .IdField }}})
 	if err != nil {
-		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err.Error())
+		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err)
 	}
 	if {{ $.VarName }} == nil {
 		return nil, application.ThrowError(application.RES_NO_FIND_ERROR, fmt.Sprintf("%v", {{ $p }}.{{ .IdField }}))
 	}
 {{- if .IsUpdate }}
 	if err := {{ $.VarName }}.Update(tool_funs.SimpleStructToMap({{ $p }})); err != nil {
-		return nil, application.ThrowError(application.BUSINESS_ERROR, err.Error())
+		return nil, application.ThrowError(application.BUSINESS_ERROR, err)
 	}
 	if {{ $.VarName }}, err = {{ $.FirstLowerName }}Repository.Save({{ $.VarName }}); err != nil {
-		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err.Error())
+		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err)
 	}
 {{- else if .IsRemove }}
 	if {{ $.VarName }}, err = {{ $.FirstLowerName }}Repository.Remove({{ $.VarName }}); err != nil {
-		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err.Error())
+		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err)
 	}
 {{- end }}
 	if err := transactionContext.CommitTransaction(); err != nil {
-		return nil, application.ThrowError(application.TRANSACTION_ERROR, err.Error())
+		return nil, application.ThrowError(application.TRANSACTION_ERROR, err)
 	}
 	return {{ $.VarName }}, nil
 {{- else if .IsList }}
 	count, {{ $.FirstLowerName }}s, err := {{ $.FirstLowerName }}Repository.Find(tool_funs.SimpleStructToMap({{ $p }}))
 	if err != nil {
-		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err.Error())
+		return nil, application.ThrowError(application.INTERNAL_SERVER_ERROR, err)
 	}
 	if err := transactionContext.CommitTransaction(); err != nil {
-		return nil, application.ThrowError(application.TRANSACTION_ERROR, err.Error())
+		return nil, application.ThrowError(application.TRANSACTION_ERROR, err)
 	}
 	return map[string]interface{}{
 		"count": count,
@@ -104,7 +104,7 @@ func ({{ $.FirstLowerName }}Service *{{ $.FirstUpperName }}Service) {{ .MethodFi
 	}, nil
 {{- else }}
 	if err := transactionContext.CommitTransaction(); err != nil {
-		return nil, application.ThrowError(application.TRANSACTION_ERROR, err.Error())
+		return nil, application.ThrowError(application.TRANSACTION_ERROR, err)
 	}
 	return nil, nil
 {{- end }}

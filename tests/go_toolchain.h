@@ -1,6 +1,6 @@
 #pragma once
-// The Go toolchain as a test oracle: gofmt for layout, and `go mod tidy`, `go build` and
-// `go vet` of generated projects against the real modules pinned by tests/gomodules, read from
+// The Go toolchain as a test oracle: gofmt for layout, and `go build` and `go vet` of generated
+// projects against the real modules pinned by tests/gomodules, read from
 // the module cache scripts/go-modules.sh fills in the build tree (no network while testing).
 #include <stdlib.h>
 
@@ -99,23 +99,23 @@ inline void WriteGoModIfMissing(const std::string& project_dir, const std::strin
       << VANTOR_SOURCE_DIR << "/golib\n";
 }
 
-// `go mod tidy`, `go build ./...` and `go vet ./...` in a generated project, with the go.mod it
-// was generated with (one is written when it has none); "" when all pass. The go.sum tidy
-// writes must hold only checksums the committed tests/gomodules/go.sum holds.
+// `go build ./...` and `go vet ./...` of a generated project against the pinned modules, with the
+// go.mod it was generated with (one is written when it has none); "" when both pass. Every
+// pinned version is made a minimum first and go.sum starts as the committed one, so the build
+// resolves exactly the module graph tests/gomodules pins, whatever subset of it the project
+// imports. (`go mod tidy` would drop the requirements the project does not use and re-resolve
+// the rest below the pins, needing module versions outside that graph; the whole user flow with
+// tidy is tests/service/generated_service_test.py's, on complete projects.) The go.sum the build
+// leaves must hold only checksums of the committed one.
 inline std::string GoBuild(const std::string& project_dir, const std::string& module) {
   if (std::string missing = CacheMissing(); !missing.empty()) return missing;
   WriteGoModIfMissing(project_dir, module);
   const std::string go = "cd '" + project_dir + "' && " + GoEnv() + "go ";
-  // Tidy drops the modules a project does not import, and with them the requirements that held
-  // the others at the pinned versions: it would select older versions the cache does not hold.
-  // Every pinned version is made a minimum first (tidy never selects below one).
   std::string pins = go + "mod edit";
   for (const auto& [path, version] : PinnedModules()) pins += " -require=" + path + "@" + version;
   if (std::string out = Capture(pins); !out.empty()) return "go mod edit:\n" + out;
-  // tidy reports the modules it looks up on standard error: only its status counts.
-  if (std::string out = Capture(go + "mod tidy"); out.find("[exit status") != std::string::npos) {
-    return "go mod tidy:\n" + out;
-  }
+  std::filesystem::copy_file(PinnedModulesDir() + "/go.sum", project_dir + "/go.sum",
+                             std::filesystem::copy_options::overwrite_existing);
   for (const char* step : {"build ./...", "vet ./..."}) {
     const std::string out = Capture(go + step);
     if (!out.empty()) return std::string("go ") + step + ":\n" + out;

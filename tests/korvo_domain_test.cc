@@ -157,7 +157,8 @@ TEST_F(DomainTest, BeegoPersistenceNamesTheDomainPackageOfTheParentPath) {
   EXPECT_THAT(Read("pkg/domain/crm/accounts/customer.go"), HasSubstr("package accounts\n"));
 
   const std::string model = Squeeze(Read("pkg/infrastructure/beego/models/customer.go"));
-  EXPECT_THAT(model, HasSubstr("\nId int64 `domain:\"path(Id)\" orm:\"pk\"`\n"));
+  // The integer key auto-increments: new entities take the id the database gives their row.
+  EXPECT_THAT(model, HasSubstr("\nId int64 `domain:\"path(Id)\" orm:\"pk;auto\"`\n"));
   EXPECT_THAT(model, HasSubstr("\nHomeAddressCity string `domain:\"path(HomeAddress.City)\"`\n"));
   // beego ORM takes no slice field: the array is kept as JSON text.
   EXPECT_THAT(model,
@@ -212,7 +213,8 @@ TEST_F(DomainTest, GoPgModelTagsAndNestedDomainTypes) {
            "\nTableName string `pg:\"customers,alias:customer\"`\n",
            "\nId int64 `pg:\",pk\"`\n",
            "\nHomeAddress *domain.Address\n",
-           "\nItems []*domain.OrderItem `pg:\",array\"`\n",
+           // A list of objects is JSON; only lists of primitives are PostgreSQL arrays.
+           "\nItems []*domain.OrderItem\n",
        }) {
     EXPECT_THAT(model, HasSubstr(piece));
   }

@@ -210,7 +210,12 @@ TEST_F(GoProjectTest, FixedTexts) {
   ASSERT_EQ(Gen("shop", {"--wf", "beego"}).status, 0);
   ASSERT_EQ(Gen("acme", {}).status, 0);
 
-  EXPECT_EQ(Read("shop", "README.md"), "#shop");
+  // The title, then how to run the service and the settings it reads, as generated.
+  const std::string readme = Read("shop", "README.md");
+  EXPECT_EQ(readme.rfind("#shop\n\n## Build and run\n", 0), 0u) << readme;
+  EXPECT_THAT(readme, HasSubstr("| `HTTP_PORT` | HTTP port | `8082` |"));
+  EXPECT_THAT(readme, Not(HasSubstr("POSTGRESQL_HOST")));
+  EXPECT_THAT(Read("acme", "README.md"), Not(HasSubstr("HTTP_PORT")));
   EXPECT_EQ(
       Read("shop", ".gitignore"),
       "# Compiled Object codefiles, Static and Dynamic libs (Shared Objects)\n*.o\n*.a\n*.so\n"
@@ -463,7 +468,9 @@ TEST(GoModuleTest, GoModRequiresEveryModuleTheGeneratedCodeImports) {
     for (const auto& [path, version] : gotool::PinnedDirectModules()) {
       const auto at = std::find_if(mod["Require"].begin(), mod["Require"].end(),
                                    [&](const nlohmann::json& r) { return r["Path"] == path; });
-      if (at != mod["Require"].end()) EXPECT_EQ((*at)["Version"], version) << path;
+      if (at != mod["Require"].end()) {
+        EXPECT_EQ((*at)["Version"], version) << path;
+      }
     }
 
     std::set<std::string> external;

@@ -253,7 +253,8 @@ TEST_F(ServiceHttpTest, GeneratedProjectsAreFormattedAndTypeCheck) {
       {"pg", "users", {}, true},
       // A value object has no table to prepare.
       {"pg", "app/users", {"--sn", "address"}, false},
-      {"beego", "users", {}, false},
+      // beego ORM prepares its row too, through the ORM's connection.
+      {"beego", "users", {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pf + " " + c.module);
@@ -271,7 +272,7 @@ TEST_F(ServiceHttpTest, GeneratedProjectsAreFormattedAndTypeCheck) {
     }
     EXPECT_EQ(Capture("gofmt -l" + written), "");
     EXPECT_EQ(gotool::GoBuild(Out(), "example/shop"), "");
-    // Rows are prepared through go-pg only where the project has it, and only for an entity.
+    // Rows are prepared where the project has a persistence start-up, and only for an entity.
     EXPECT_EQ(Slurp(Out() + "/test/integration/beego/user/get_user_test.go").find("INSERT") !=
                   std::string::npos,
               c.inserts);

@@ -5,8 +5,10 @@ For each description folder and persistence framework (go-pg on PostgreSQL, beeg
 MariaDB): vantor writes the project (skeleton, every schema, every service, every HTTP API file),
 `go mod tidy`, `go build` and `go vet` build it, the binary is started on 127.0.0.1, every route
 gets a real request (create, get, update, list, the other commands, remove; each answer's envelope
-has code 0 and carries what was sent), the binary is stopped, and `go test ./...` runs the
-project's own generated tests. The databases are private instances (scripts/test-databases.sh)
+has code 0 and carries what was sent), the property-based API tester schemathesis runs against it
+with the document of `vantor gen openapi --port beego` (the checks on the server's answers: no
+server error, status code, content type and body conforming to the document), the binary is
+stopped, and `go test ./...` runs the project's own generated tests. The databases are private instances (scripts/test-databases.sh)
 stopped at the end, whatever happens.
 
 Usage: generated_service_test.py VANTOR SOURCE_DIR BUILD_DIR
@@ -33,6 +35,12 @@ CASES = [
 ]
 FRAMEWORKS = ["pg", "beego"]
 MODCACHE = os.path.join(BUILD, "go", "modcache")
+SCHEMATHESIS = os.path.join(BUILD, "venv", "bin", "st")
+# The tester's settings: the checks that concern the server's answers, a fixed seed, bounded
+# examples per operation and time per request.
+TESTER_ARGS = ["-c", "not_a_server_error,status_code_conformance,content_type_conformance,"
+               "response_schema_conformance", "--max-examples", "50", "--seed", "20261217",
+               "--request-timeout", "10", "--no-color"]
 
 
 class Failure(Exception):
@@ -102,10 +110,14 @@ def generate(drumes, name, pf, code):
         gen("service", "--sn", svc, "--pn", svc)
     for f in sorted(os.listdir(os.path.join(folder, "api", "http"))):
         gen("http", "--sfn", f[:-5], "--rn", f[:-5])
-    doc_root = tempfile.mkdtemp(dir=os.path.dirname(code))
-    run([VANTOR, "gen", "openapi", "-e", drumes + "/", "-c", doc_root + "/", "-n", name])
-    with open(os.path.join(doc_root, name, "document", "openapi", "swagger.yaml")) as f:
-        return yaml.safe_load(f)
+    docs = []
+    for port in ([], ["--port", "beego"]):
+        doc_root = tempfile.mkdtemp(dir=os.path.dirname(code))
+        run([VANTOR, "gen", "openapi"] + port + ["-e", drumes + "/", "-c", doc_root + "/", "-n", name])
+        docs.append(os.path.join(doc_root, name, "document", "openapi", "swagger.yaml"))
+    # The description's document names the routes and bodies; the beego contract is the tester's.
+    with open(docs[0]) as f:
+        return yaml.safe_load(f), docs[1]
 
 
 def build(project):
@@ -306,6 +318,19 @@ def exercise(base, doc):
     return checked
 
 
+def property_test(contract, base):
+    """schemathesis against the running service; returns its count of operations and cases."""
+    out = run([SCHEMATHESIS, "run", contract, "--url", base] + TESTER_ARGS, timeout=600)
+    operations = cases = "?"
+    lines = out.splitlines()
+    for i, line in enumerate(lines):
+        if line.strip().startswith("Tested:"):
+            operations = line.split(":")[1].strip()
+        if line.strip() == "Test cases:" and i + 1 < len(lines):
+            cases = lines[i + 1].strip()
+    return "schemathesis: %s operations, %s" % (operations, cases)
+
+
 def serve(project, env):
     port = free_port()
     env = dict(env, HTTP_PORT=str(port))
@@ -343,20 +368,21 @@ def main():
                 proc = None
                 try:
                     started = time.time()
-                    doc = generate(drumes, name, pf, code)
+                    doc, contract = generate(drumes, name, pf, code)
                     project = os.path.join(code, name)
                     build(project)
                     env = dict(go_env(), **database_env(pf, dbs))
                     proc, base = serve(project, env)
                     checked = exercise(base, doc)
+                    tested = property_test(contract, base)
                     proc.terminate()
                     proc.wait(timeout=10)
                     proc = None
                     out = run(["go", "test", "-count=1", "./..."], cwd=project, env=env)
                     if "ok  " not in out:
                         raise Failure("go test ran no test:\n" + out[-3000:])
-                    print("PASS %s: %d requests answered as sent, generated tests pass (%.1f s)" %
-                          (label, checked, time.time() - started))
+                    print("PASS %s: %d requests answered as sent, %s, generated tests pass "
+                          "(%.1f s)" % (label, checked, tested, time.time() - started))
                     passed += 1
                 except (Failure, subprocess.TimeoutExpired) as e:
                     print("FAIL %s: %s" % (label, e))

@@ -84,6 +84,7 @@ func TestSetServiceNameWhileLogging(t *testing.T) {
 	logger, buf := newBuffered()
 	var wg sync.WaitGroup
 	for i := 0; i < 4; i++ {
+		i := i // go 1.19 semantics: one i for the whole loop
 		wg.Add(2)
 		go func() { defer wg.Done(); logger.Info("entry", "i", i) }()
 		go func() { defer wg.Done(); logger.SetServiceName("shop"); logger.SetLevel("info") }()

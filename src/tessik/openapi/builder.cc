@@ -480,13 +480,18 @@ std::optional<V2> NewV2(expr::RootExpr* root, Definitions& definitions) {
   expr::SortHTTPServicesByParent(services);
   builder.Build(services, base_path);
 
+  SetDefinitions(doc, definitions);
+  return doc;
+}
+
+void SetDefinitions(V2& doc, const Definitions& definitions) {
+  doc.Definitions.clear();
   for (const auto& [name, schema] : definitions.All()) {
     auto copy = std::make_shared<Schema>(*schema);
     copy->Media.reset();
     copy->Links.clear();
     doc.Definitions[name] = std::move(copy);
   }
-  return doc;
 }
 
 }  // namespace vantor::tessik::openapi

@@ -17,6 +17,9 @@ namespace vantor::tessik::openapi {
 // a schema).
 std::optional<V2> NewV2(dsl::expr::RootExpr* root, Definitions& definitions);
 
+// The document's definitions: a copy of every schema in `definitions` (media and links left out).
+void SetDefinitions(V2& doc, const Definitions& definitions);
+
 // False exactly when "swagger:generate" is present with the first value "false".
 bool MustGenerate(const dsl::expr::MetaExpr& meta);
 

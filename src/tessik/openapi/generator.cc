@@ -1,6 +1,7 @@
 #include "tessik/openapi/generator.h"
 
 #include "dsl/engine/error.h"
+#include "tessik/openapi/beego_contract.h"
 #include "tessik/openapi/builder.h"
 #include "tessik/openapi/yaml.h"
 
@@ -11,8 +12,12 @@ constexpr char kOpenAPISection[] = "{{ toYAML .V2spec}}";
 
 }  // namespace
 
-void V2YamlData::LoadFrom(dsl::expr::RootExpr* root, Definitions& definitions) {
+void V2YamlData::LoadFrom(dsl::expr::RootExpr* root, Definitions& definitions,
+                          const std::string& port) {
   V2spec = NewV2(root, definitions);
+  if (V2spec && port == "beego") {
+    ToBeegoContract(*V2spec, *root, definitions);
+  }
 }
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
@@ -21,7 +26,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     auto* root = dynamic_cast<dsl::expr::RootExpr*>(r);
     if (root == nullptr) continue;
     auto data = std::make_shared<V2YamlData>();
-    data->LoadFrom(root, definitions_);
+    data->LoadFrom(root, definitions_, port_);
     files.push_back(V2YamlFile(std::move(data)));
   }
   return files;

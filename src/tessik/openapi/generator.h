@@ -16,14 +16,17 @@ namespace vantor::tessik::openapi {
 // The data of the document's one section: the document, or none.
 struct V2YamlData : codegen::Handle {
   std::optional<V2> V2spec;
-  // Fills V2spec with the document of root.
-  void LoadFrom(dsl::expr::RootExpr* root, Definitions& definitions);
+  // Fills V2spec with the document of root; with `port` "beego", the contract of the service the
+  // Go family generates on beego.
+  void LoadFrom(dsl::expr::RootExpr* root, Definitions& definitions, const std::string& port = "");
 };
 
 class Generator : public codegen::Generator {
  public:
   // Every document is an OpenAPI 2.0 document, whatever version is asked for.
-  explicit Generator(std::string version) : version_(std::move(version)) {}
+  // `port` "beego" writes the document of the Go family's beego service; "" the description's.
+  explicit Generator(std::string version, std::string port = "")
+      : version_(std::move(version)), port_(std::move(port)) {}
 
   std::string GeneratorName() const override { return "OpenApi"; }
   std::vector<codegen::File> Gen(const std::vector<dsl::Root*>& roots) override;
@@ -33,6 +36,7 @@ class Generator : public codegen::Generator {
 
  private:
   std::string version_;
+  std::string port_;
   // The generator lives for one run, so every run starts with no definitions.
   Definitions definitions_;
 };

@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using gotool::Capture;
 using gotool::HaveTool;
+using ::testing::HasSubstr;
 
 // Where a run with code root `code_root` (given with its trailing separator) writes the document.
 std::string DocumentPath(const std::string& code_root, const std::string& name) {
@@ -85,35 +86,56 @@ fs::path Example() { return fs::path(VANTOR_SOURCE_DIR) / "examples/drumes/shop"
 
 TEST(OpenapiTest, EveryDescriptionFolderGivesAValidDocument) {
   const bool yaml = HavePythonYaml(), validator = HaveValidator();
-  for (const fs::path& folder : DescriptionFolders()) {
-    SCOPED_TRACE(fs::relative(folder, VANTOR_SOURCE_DIR).string());
-    ASSERT_TRUE(fs::is_directory(folder));
-    TempDir code;
-    const std::string root = code.path() + "/";
-    const std::string doc = DocumentPath(root, folder.filename().string());
-    Result r = GenOpenapi(folder, root);
-    EXPECT_EQ(r.status, 0) << r.err;
-    if (r.status != 0) continue;
-    EXPECT_EQ(r.out, Printed(doc));
-    // The document is the only file of the run.
-    std::vector<std::string> written;
-    for (const auto& e : fs::recursive_directory_iterator(code.path())) {
-      if (e.is_regular_file()) written.push_back(e.path().string());
+  // The description's own document, and the contract of the Go family's beego service.
+  for (const std::vector<std::string>& port : {std::vector<std::string>{}, {"--port", "beego"}})
+    for (const fs::path& folder : DescriptionFolders()) {
+      SCOPED_TRACE(fs::relative(folder, VANTOR_SOURCE_DIR).string() + " " +
+                   ::testing::PrintToString(port));
+      ASSERT_TRUE(fs::is_directory(folder));
+      TempDir code;
+      const std::string root = code.path() + "/";
+      const std::string doc = DocumentPath(root, folder.filename().string());
+      Result r = GenOpenapi(folder, root, port);
+      EXPECT_EQ(r.status, 0) << r.err;
+      if (r.status != 0) continue;
+      EXPECT_EQ(r.out, Printed(doc));
+      // The document is the only file of the run.
+      std::vector<std::string> written;
+      for (const auto& e : fs::recursive_directory_iterator(code.path())) {
+        if (e.is_regular_file()) written.push_back(e.path().string());
+      }
+      EXPECT_THAT(written, ::testing::ElementsAre(doc));
+      if (yaml) {
+        EXPECT_EQ(YamlLoadFails(doc), "");
+      }
+      if (validator) {
+        EXPECT_EQ(ValidatorFails(doc), "");
+      }
     }
-    EXPECT_THAT(written, ::testing::ElementsAre(doc));
-    if (yaml) {
-      EXPECT_EQ(YamlLoadFails(doc), "");
-    }
-    if (validator) {
-      EXPECT_EQ(ValidatorFails(doc), "");
-    }
-  }
   if (!yaml) {
     GTEST_SKIP() << "python3 with yaml is not installed (scripts/install-deps.sh --oracles)";
   }
   if (!validator) {
     GTEST_SKIP() << "swagger-cli is not installed (scripts/install-node-oracles.sh)";
   }
+}
+
+// The beego contract: every answer the envelope, JSON only; an unknown port is refused.
+TEST(OpenapiTest, TheBeegoPortDocumentsTheEnvelopeTheServiceSends) {
+  TempDir code;
+  const std::string root = code.path() + "/";
+  ASSERT_EQ(GenOpenapi(Example(), root, {"--port", "beego"}).status, 0);
+  const std::string doc = Slurp(DocumentPath(root, "shop"));
+  EXPECT_THAT(doc, ::testing::Not(HasSubstr("application/xml")));
+  EXPECT_THAT(doc, ::testing::Not(HasSubstr("\"404\":")));
+  EXPECT_THAT(doc, HasSubstr("            required:\n              - code\n              - msg\n"));
+  // The create body is the Go input struct: the address's members at the top level.
+  EXPECT_THAT(doc, HasSubstr("              province:\n                type: string\n"));
+
+  TempDir other;
+  Result bad = GenOpenapi(Example(), other.path() + "/", {"--port", "gin"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_THAT(bad.err, HasSubstr("--port 的值 \"gin\" 无效"));
 }
 
 TEST(OpenapiTest, AnExistingDocumentIsKept) {

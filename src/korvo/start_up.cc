@@ -29,17 +29,21 @@ bool ImportsBlank(const std::string& source, const std::string& path) {
   return false;
 }
 
+std::optional<std::string> ReadStartUp(const dsl::FileReader& files, const std::string& out_dir,
+                                       const std::string& relative_path) {
+  const std::string abs = out_dir + "/" + relative_path;
+  try {
+    return files.Read(abs);
+  } catch (const Error& e) {
+    throw Error("open " + abs + ": 无法读取启动文件: " + e.what());
+  }
+}
+
 std::optional<codegen::File> BlankImportAddition(const dsl::FileReader& files,
                                                  const std::string& out_dir,
                                                  const std::string& relative_path,
                                                  const std::string& import_path) {
-  const std::string abs = out_dir + "/" + relative_path;
-  std::optional<std::string> source;
-  try {
-    source = files.Read(abs);
-  } catch (const Error& e) {
-    throw Error("open " + abs + ": 无法读取启动文件: " + e.what());
-  }
+  const std::optional<std::string> source = ReadStartUp(files, out_dir, relative_path);
   if (!source || ImportsBlank(*source, import_path)) return std::nullopt;
   codegen::File f;
   f.RelativePath = relative_path;

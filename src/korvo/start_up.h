@@ -10,6 +10,11 @@
 
 namespace vantor::korvo {
 
+// The text of the start-up file at `relative_path` under `out_dir`, or nothing when it is absent;
+// Error naming the file when it cannot be read.
+std::optional<std::string> ReadStartUp(const dsl::FileReader& files, const std::string& out_dir,
+                                       const std::string& relative_path);
+
 // Whether `source` imports `path` for its side effects (`_ "path"`); a commented-out import does
 // not count.
 bool ImportsBlank(const std::string& source, const std::string& path);

@@ -8,7 +8,8 @@ gets a real request (create, get, update, list, the other commands, remove; each
 has code 0 and carries what was sent), the property-based API tester schemathesis runs against it
 with the document of `vantor gen openapi --port beego` (the checks on the server's answers: no
 server error, status code, content type and body conforming to the document), the binary is
-stopped, and `go test ./...` runs the project's own generated tests. The databases are private instances (scripts/test-databases.sh)
+stopped, and `go test ./...` runs the project's own generated tests, with one of ours that sends a
+local message through the project's message factory. The databases are private instances (scripts/test-databases.sh)
 stopped at the end, whatever happens.
 
 Usage: generated_service_test.py VANTOR SOURCE_DIR BUILD_DIR
@@ -126,6 +127,66 @@ def build(project):
     run(["go", "mod", "tidy"], cwd=project, env=env)
     run(["go", "build", "-o", "service", "."], cwd=project, env=env)
     run(["go", "vet", "./..."], cwd=project, env=env)
+
+
+# A test of ours put into the generated project: a message published through the project's own
+# factory (local messages, in a memory store publisher and receiver share) reaches the handler
+# registered with the receiver the factory makes, once.
+LOCAL_MESSAGING_TEST = """package messaging
+
+import (
+	"testing"
+
+	"%(module)s/pkg/application/factory"
+	"github.com/orvane/drumelib/core/application"
+	"github.com/orvane/drumelib/message/localstore"
+)
+
+func TestLocalMessagePublishedThroughTheFactoryIsDelivered(t *testing.T) {
+	store := localstore.NewMemoryStore()
+	options := map[string]interface{}{"localMessageOptions": map[string]interface{}{
+		"converterType": "",
+		"storeType":     localstore.StoreTypeMemory,
+		"storeOptions":  map[string]interface{}{localstore.OptionStore: store},
+	}}
+	publisher, err := factory.CreateMessagePublisher(options)
+	if err != nil {
+		t.Fatal(err)
+	}
+	receiver, err := factory.CreateMessageReceiver(options)
+	if err != nil {
+		t.Fatal(err)
+	}
+	var got []string
+	if err := receiver.RegisterMessageHandler("orderPaid", func(m *application.Message) error {
+		got = append(got, m.Value)
+		return nil
+	}); err != nil {
+		t.Fatal(err)
+	}
+	message := &application.Message{Id: 1, MessageType: "orderPaid", Value: `{"id": 1}`}
+	if err := publisher.PublishMessages([]*application.Message{message}, nil); err != nil {
+		t.Fatal(err)
+	}
+	deliverer := receiver.(interface{ DeliverPending() (int, error) })
+	for pass := 0; pass < 2; pass++ {
+		if _, err := deliverer.DeliverPending(); err != nil {
+			t.Fatal(err)
+		}
+	}
+	if len(got) != 1 || got[0] != `{"id": 1}` {
+		t.Fatalf("delivered %%q, want the one message once", got)
+	}
+}
+"""
+
+
+def add_messaging_test(project):
+    module = run(["go", "list", "-m"], cwd=project, env=go_env()).strip()
+    folder = os.path.join(project, "test", "messaging")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "local_messaging_test.go"), "w") as f:
+        f.write(LOCAL_MESSAGING_TEST % {"module": module})
 
 
 def free_port():
@@ -378,8 +439,9 @@ def main():
                     proc.terminate()
                     proc.wait(timeout=10)
                     proc = None
+                    add_messaging_test(project)
                     out = run(["go", "test", "-count=1", "./..."], cwd=project, env=env)
-                    if "ok  " not in out:
+                    if "ok  " not in out or "/test/messaging" not in out:
                         raise Failure("go test ran no test:\n" + out[-3000:])
                     print("PASS %s: %d requests answered as sent, %s, generated tests pass "
                           "(%.1f s)" % (label, checked, tested, time.time() - started))

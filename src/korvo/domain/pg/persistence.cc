@@ -1,12 +1,12 @@
 #include "korvo/domain/pg/persistence.h"
 
 #include "codegen/golang/finalize.h"
-#include "dsl/engine/error.h"
 #include "korvo/domain/common/names.h"
 #include "korvo/domain/pg/domain_service.h"
 #include "korvo/domain/pg/model.h"
 #include "korvo/domain/pg/repository.h"
 #include "korvo/files.h"
+#include "korvo/start_up.h"
 
 namespace vantor::korvo::domain::pg {
 namespace {
@@ -36,12 +36,7 @@ std::optional<codegen::File> StartUpAddition(const dsl::FileReader& files,
                                              const std::string& out_dir,
                                              const EntitySource& entity) {
   const std::string path = "pkg/infrastructure/pg/init.go";
-  std::optional<std::string> source;
-  try {
-    source = files.Read(out_dir + "/" + path);
-  } catch (const Error& e) {
-    throw Error("open " + out_dir + "/" + path + ": 无法读取启动文件: " + e.what());
-  }
+  const std::optional<std::string> source = ReadStartUp(files, out_dir, path);
   if (!source || !common::DeclaresFunction(*source, "registerTable")) return std::nullopt;
   const std::string name = common::NameFormsOf(entity.schema.Name()).FirstUpperName;
   if (source->find("registerTable((*models." + name + ")(nil))") != std::string::npos) {

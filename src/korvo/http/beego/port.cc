@@ -74,7 +74,7 @@ func (controller *{{ $.FirstUpperName }}Controller) {{ .MethodFirstUpperName }}(
 	}
 {{- end }}
 {{ .ParamReads }}
-	data, err := {{ $.ServiceFirstLowerName }}Service.{{ .MethodFirstUpperName }}({{ .InputName }})
+	data, err := {{ $.ServiceFirstLowerName }}Service.{{ .MethodFirstUpperName }}(controller.Ctx.Request.Context(), {{ .InputName }})
 	controller.answer(data, err)
 }
 {{- end }}
@@ -101,6 +101,16 @@ var _ = AfterSuite(func() {
 
 constexpr char kIntegrationTestCaseContent[] = R"go(
 var _ = Describe("{{ .Description }}", func() {
+{{- if .Cleans }}
+	BeforeEach(func() {
+{{- if .Pg }}
+		_, err := pG.DB.Exec("DELETE FROM \"{{ .TableName }}\" WHERE true")
+{{- else }}
+		_, err := orm.NewOrm().Raw("DELETE FROM `{{ .TableName }}`").Exec()
+{{- end }}
+		Expect(err).NotTo(HaveOccurred())
+	})
+{{- end }}
 {{- if .HasInsert }}
 	var {{ .EntityFirstLowerName }}Id int64
 	BeforeEach(func() {
@@ -473,7 +483,8 @@ void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
   const expr::Object* members =
       schema && schema->Attribute() ? expr::AsObject(schema->Attribute()->Type) : nullptr;
   const expr::AttributeExpr* id = members ? members->Attribute("id") : nullptr;
-  // Every test of an entity leaves its table empty: rows it inserted, and the one it created.
+  // Every test of an entity starts on an empty table and leaves it empty: the counts it checks are
+  // its own rows', whatever ran before.
   Cleans = !database.empty() && id != nullptr && id->Type == expr::Int64();
   HasInsert = Cleans && !IsCreate;
   Database = database;

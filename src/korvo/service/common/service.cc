@@ -23,12 +23,14 @@ type {{ .FirstUpperName }}Service struct {
 )";
 
 // Each body validates its input and runs in a transaction that is rolled back unless committed.
+// The transaction is bound to the caller's context (the request's), so a deadline or a client
+// that went away reaches the database.
 constexpr char kServiceMethods[] = R"(
 {{- range .MethodDatas }}
 {{- $p := .ParameterName }}
 
 {{ comment .Description }}
-func ({{ $.FirstLowerName }}Service *{{ $.FirstUpperName }}Service) {{ .MethodFirstUpperName }}({{ .ParameterDef }}) ({{ .ReturnDef }}) {
+func ({{ $.FirstLowerName }}Service *{{ $.FirstUpperName }}Service) {{ .MethodFirstUpperName }}(ctx context.Context, {{ .ParameterDef }}) ({{ .ReturnDef }}) {
 	if err := {{ $p }}.Validate{{ .MethodTypeFirstUpperName }}(); err != nil {
 		return nil, application.ThrowError(application.ARG_ERROR, err)
 	}
@@ -36,7 +38,7 @@ func ({{ $.FirstLowerName }}Service *{{ $.FirstUpperName }}Service) {{ .MethodFi
 	if err != nil {
 		return nil, application.ThrowError(application.TRANSACTION_ERROR, err)
 	}
-	if err := transactionContext.StartTransaction(); err != nil {
+	if err := application.StartTransaction(ctx, transactionContext); err != nil {
 		return nil, application.ThrowError(application.TRANSACTION_ERROR, err)
 	}
 	defer func() {
@@ -262,7 +264,7 @@ codegen::File ServiceFile(const ServiceData& data, const Settings& settings) {
       "pkg/application/" + data.ParentModuleName + "/service/" + data.SnakeCaseName + ".go",
       {codegen::golang::Header(
            "service", "service",
-           {codegen::golang::SimpleImport("fmt"),
+           {codegen::golang::SimpleImport("context"), codegen::golang::SimpleImport("fmt"),
             codegen::golang::SimpleImport(settings.support_library + "/core/application"),
             codegen::golang::SimpleImport(settings.support_library + "/utils/tool_funs"),
             codegen::golang::SimpleImport(app + "/command"),

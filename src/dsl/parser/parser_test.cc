@@ -293,6 +293,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"upper_case_extension",
                   "description file \"$DIR/schemas/address.YAML\": write its extension in lower "
                   "case"},
+        // An alias inside the collection it names made every walk of the file endless; aliases
+        // naming aliases, in a key the reader never reads, made it run for minutes.
+        ErrorCase{"alias_cycle",
+                  kUser + "line 4: the alias \"*m\" stands inside the collection it names"},
+        ErrorCase{"alias_cycle_list",
+                  kUser + "line 5: the alias \"*m\" stands inside the collection it names"},
+        ErrorCase{"alias_expansion", kUser +
+                                         "line 12: with the alias \"*a4\", the aliases of the file "
+                                         "stand for more than 10000 nodes"},
         ErrorCase{"method_name_number",
                   "service \"users\": description file \"$DIR/services/u/methods/m.yaml\": "
                   "\"metadata.name\" must be text, not a number"}),
@@ -335,6 +344,35 @@ TEST(MemoryFolderTest, ReadsDescriptionsGivenFromMemory) {
   } catch (const Error& e) {
     EXPECT_THAT(e.what(), HasSubstr("description file \"m/schemas/bad.yaml\" is not valid YAML"));
   }
+}
+
+// Aliases that stay within the bound read as the nodes they name.
+TEST(MemoryFolderTest, AliasesNameTheirNodes) {
+  MemoryReader files;
+  files.Add("m/project.yaml", "metadata:\n  name: shop\n");
+  // Aliases of a four-level nest stand for 8,298 nodes.
+  std::string nest = "x0: &a0 lol\n";
+  for (int level = 1; level <= 4; ++level) {
+    const std::string alias = "*a" + std::to_string(level - 1);
+    nest += "x" + std::to_string(level) + ": &a" + std::to_string(level) + " [" + alias;
+    for (int i = 1; i < 9; ++i) nest += ", " + alias;
+    nest += "]\n";
+  }
+  files.Add("m/schemas/user.yaml",
+            "metadata:\n  name: user\n  attributes:\n  - name: a\n    type: &t {primitive: int64}\n"
+            "  - name: b\n    type: *t\n" +
+                nest);
+  files.Add("m/services/.keep", "");
+  files.Add("m/api/http/.keep", "");
+  expr::RootExpr root;
+  DslContext ctx;
+  ctx.RegisterRoot(&root);
+  RegisterParsers(ctx, &root, "m", files);
+  ctx.RunDSL();
+  const expr::Object* user = expr::AsObject(root.Schema("user"));
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->Attribute("a")->Type, expr::Int64());
+  EXPECT_EQ(user->Attribute("b")->Type, expr::Int64());
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// What `vantor validate` finds in hostile description folders, read from memory: each problem a
+// generation run refuses is reported with its position, and the reading goes on.
+#include "validate/validate.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantor::validate {
+namespace {
+
+using ::testing::Contains;
+
+struct Case {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // path under "f/", text
+  std::vector<std::string> expected;  // lines of the text format, warnings included
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class HostileFolderTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(HostileFolderTest, ReportsEachProblem) {
+  const Case& c = GetParam();
+  dsl::MemoryReader files;
+  files.Add("f/project.yaml", "metadata:\n  name: shop\n");
+  files.Add("f/schemas/.keep", "");
+  files.Add("f/services/user/service.yaml", "metadata:\n  name: user\n");
+  files.Add("f/services/user/methods/show.yaml", "metadata:\n  name: show\n  type: query\n");
+  files.Add("f/api/http/.keep", "");
+  for (const auto& [path, text] : c.files) files.Add("f/" + path, text);
+  std::vector<std::string> lines;
+  std::istringstream text(FormatText(Validate("f", files), "f", false));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+
+  for (const std::string& line : c.expected) EXPECT_THAT(lines, Contains(line));
+  auto errors = [](const std::vector<std::string>& all) {
+    size_t n = 0;
+    for (const std::string& line : all) n += line.find(": warning: ") == std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(errors(lines), errors(c.expected)) << ::testing::PrintToString(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileFolderTest,
+    ::testing::Values(Case{
+        "alias_cycle",
+        {{"schemas/user.yaml", "version: v1\nmetadata: &m {name: user, x: *m}\n"}},
+        {"f/schemas/user.yaml:2:30: description file \"f/schemas/user.yaml\": line 2: the "
+         "alias \"*m\" stands inside the collection it names"}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vantor::validate

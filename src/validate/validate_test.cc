@@ -47,13 +47,29 @@ TEST_P(HostileFolderTest, ReportsEachProblem) {
   EXPECT_EQ(errors(lines), errors(c.expected)) << ::testing::PrintToString(lines);
 }
 
+const std::string kApi =
+    "metadata:\n  service: user\n  path: /users\n  endpoints:\n  - method: show\n    route: {get: "
+    "/}\n    responses:\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileFolderTest,
-    ::testing::Values(Case{
-        "alias_cycle",
-        {{"schemas/user.yaml", "version: v1\nmetadata: &m {name: user, x: *m}\n"}},
-        {"f/schemas/user.yaml:2:30: description file \"f/schemas/user.yaml\": line 2: the "
-         "alias \"*m\" stands inside the collection it names"}}),
+    ::testing::Values(
+        Case{"alias_cycle",
+             {{"schemas/user.yaml", "version: v1\nmetadata: &m {name: user, x: *m}\n"}},
+             {"f/schemas/user.yaml:2:30: description file \"f/schemas/user.yaml\": line 2: the "
+              "alias \"*m\" stands inside the collection it names"}},
+        Case{"numbers",
+             {{"project.yaml", "metadata:\n  name: shop\n  version: 1e400\n"},
+              {"api/http/user.yaml", kApi + "    - code: " + std::string(400, '9') +
+                                         "\n    - code: 600\n    - code: 204\n"}},
+             {"f/project.yaml:3:3: unable to decode into struct: description file "
+              "\"f/project.yaml\": \"metadata.version\" is a number that does not fit in 64 bits",
+              "f/api/http/user.yaml:8:7: description file \"f/api/http/user.yaml\": "
+              "\"metadata.endpoints[0].responses[0].code\" is a number that does not fit in 64 "
+              "bits",
+              "f/api/http/user.yaml:9:7: description file \"f/api/http/user.yaml\": "
+              "\"metadata.endpoints[0].responses[1].code\" must be a status code from 100 to 599, "
+              "not 600"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -40,7 +40,7 @@ class DocNode {
   // Text written as text; error for numbers, booleans, lists and maps.
   std::optional<std::string> Text() const;
   // Any scalar as text: integers in decimal, other numbers in shortest form, true and false as
-  // "1" and "0"; error for lists and maps.
+  // "1" and "0"; error for lists and maps, and for a number that does not fit in 64 bits.
   std::optional<std::string> ScalarText() const;
   // true or false; error for anything else.
   std::optional<bool> Bool() const;

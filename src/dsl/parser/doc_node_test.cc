@@ -32,6 +32,27 @@ TEST(DocNodeTest, ScalarsBecomeText) {
   EXPECT_EQ(Doc("w: 1").Get("v").ScalarText(), std::nullopt);
 }
 
+// Numbers beyond what a double holds, and octal or hexadecimal integers beyond 64 bits, used to
+// read as 0; the largest that fit keep their value.
+TEST(DocNodeTest, NumbersThatDoNotFitAreRefused) {
+  for (const std::string& number :
+       {std::string("1e400"), std::string("-1e400"), std::string("1e-400"), std::string(309, '9'),
+        std::string(30000, '9'), "0x1" + std::string(16, '0'), "0o2" + std::string(21, '0')}) {
+    try {
+      Doc("v: " + number).Get("v").ScalarText();
+      ADD_FAILURE() << number;
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(),
+                   "description file \"f.yaml\": \"v\" is a number that does not fit in 64 bits");
+      EXPECT_EQ(e.where()->line, 1u);
+    }
+  }
+  EXPECT_EQ(Doc("v: 0xFFFFFFFFFFFFFFFF").Get("v").ScalarText(), "18446744073709551615");
+  EXPECT_EQ(Doc("v: 1.7976931348623157e308").Get("v").ScalarText()->size(), 309u);
+  EXPECT_EQ(Doc("v: " + std::string(308, '9')).Get("v").ScalarText()->substr(0, 20),
+            "10000000000000000109");
+}
+
 TEST(DocNodeTest, TextRejectsNumbersBooleansAndContainers) {
   EXPECT_EQ(Doc("v: '12'").Get("v").Text(), "12");
   EXPECT_EQ(Doc("v: 1.2.3").Get("v").Text(), "1.2.3");

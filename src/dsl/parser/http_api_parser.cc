@@ -58,6 +58,10 @@ int StatusCode(const DocNode& code) {
   if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
     throw code.Failure("must be an integer status code");
   }
+  // Anything else makes a response key the OpenAPI document may not have.
+  if (value < 100 || value > 599) {
+    throw code.Failure("must be a status code from 100 to 599, not " + digits);
+  }
   return value;
 }
 

@@ -302,6 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"alias_expansion", kUser +
                                          "line 12: with the alias \"*a4\", the aliases of the file "
                                          "stand for more than 10000 nodes"},
+        ErrorCase{"project_version_overflow",
+                  "unable to decode into struct: description file \"$DIR/project.yaml\": "
+                  "\"metadata.version\" is a number that does not fit in 64 bits \n"},
         ErrorCase{"method_name_number",
                   "service \"users\": description file \"$DIR/services/u/methods/m.yaml\": "
                   "\"metadata.name\" must be text, not a number"}),

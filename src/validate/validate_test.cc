@@ -47,6 +47,7 @@ TEST_P(HostileFolderTest, ReportsEachProblem) {
   EXPECT_EQ(errors(lines), errors(c.expected)) << ::testing::PrintToString(lines);
 }
 
+const std::string kUser = "metadata:\n  name: user\n  attributes:\n";
 const std::string kApi =
     "metadata:\n  service: user\n  path: /users\n  endpoints:\n  - method: show\n    route: {get: "
     "/}\n    responses:\n";
@@ -69,7 +70,26 @@ INSTANTIATE_TEST_SUITE_P(
               "bits",
               "f/api/http/user.yaml:9:7: description file \"f/api/http/user.yaml\": "
               "\"metadata.endpoints[0].responses[1].code\" must be a status code from 100 to 599, "
-              "not 600"}}),
+              "not 600"}},
+        Case{"control_characters",
+             {{"schemas/user.yaml",
+               kUser + "  - name: \"pa\\0id\"\n  - name: \"tab\\tid\"\n  - name: b\n"
+                       "    description: \"a\\0b\"\n"},
+              {"services/user/methods/list.yaml",
+               "metadata:\n  name: \"li\\nst\"\n  type: query\n"}},
+             {"f/schemas/user.yaml:4:5: schema:user error: description file "
+              "\"f/schemas/user.yaml\": \"metadata.attributes[0].name\" holds the control "
+              "character \\x00 in \"pa\\x00id\"",
+              "f/schemas/user.yaml:5:5: schema:user error: description file "
+              "\"f/schemas/user.yaml\": \"metadata.attributes[1].name\" holds the control "
+              "character \\x09 in "
+              "\"tab\\x09id\"",
+              "f/schemas/user.yaml:7:5: schema:user error: description file "
+              "\"f/schemas/user.yaml\": \"metadata.attributes[2].description\" holds the control "
+              "character \\x00 in \"a\\x00b\"",
+              "f/services/user/methods/list.yaml:2:3: service \"user\": description file "
+              "\"f/services/user/methods/list.yaml\": \"metadata.name\" holds the control "
+              "character \\x0a in \"li\\x0ast\""}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

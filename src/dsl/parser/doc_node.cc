@@ -1,9 +1,11 @@
 #include "dsl/parser/doc_node.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
+#include "codegen/naming.h"
 #include "dsl/engine/error.h"
 
 namespace vantor::dsl::parser {
@@ -217,9 +219,25 @@ std::vector<DocNode> DocNode::List() const {
   return out;
 }
 
+void DocNode::RefuseControls(const std::string& text, bool layout_too) const {
+  auto control = [layout_too](unsigned char c) {
+    if (c == '\t' || c == '\n' || c == '\r') return layout_too;
+    return c < 0x20 || c == 0x7f;
+  };
+  auto at = std::find_if(text.begin(), text.end(), control);
+  if (at == text.end()) return;
+  std::string what = "holds the control character " + codegen::Printable(std::string(1, *at));
+  // A name or a short text is named whole; a long description would swamp the message.
+  if (text.size() <= 80) what += " in \"" + codegen::Printable(text) + "\"";
+  throw Failure(what);
+}
+
+void DocNode::RequireName(const std::string& name) const { RefuseControls(name, true); }
+
 std::optional<std::string> DocNode::Text() const {
   if (!Present()) return std::nullopt;
   if (!node_.IsScalar() || Resolve(node_) != Scalar::kText) Wrong("text");
+  RefuseControls(node_.Scalar(), false);
   return node_.Scalar();
 }
 
@@ -238,6 +256,7 @@ std::optional<std::string> DocNode::ScalarText() const {
       if (std::optional<double> d = ParseFloat(s)) number = ShortestDecimal(*d);
       break;
     case Scalar::kText:
+      RefuseControls(s, false);
       return s;
   }
   // Read as anything else, such a number would change its value without a word.

@@ -63,6 +63,38 @@ TEST(DocNodeTest, TextRejectsNumbersBooleansAndContainers) {
   EXPECT_THROW(Doc("v: 1").Get("v").Bool(), Error);
 }
 
+// Text may hold tabs and line breaks; a name may not. Other control characters, which escapes
+// write, are refused in both, and a short text is named with them shown.
+TEST(DocNodeTest, ControlCharactersAreRefused) {
+  EXPECT_EQ(Doc("v: \"a\\tb\\r\\nc\"").Get("v").Text(), "a\tb\r\nc");
+  struct Case {
+    const char* yaml;
+    const char* problem;  // of Text(), or of RequireName() when Text() accepts it
+  } cases[] = {
+      {"v: \"a\\0b\"", "holds the control character \\x00 in \"a\\x00b\""},
+      {"v: \"\\e[2J\"", "holds the control character \\x1b in \"\\x1b[2J\""},
+      {"v: \"\\x7f\"", "holds the control character \\x7f in \"\\x7f\""},
+      {"v: \"a\\tb\"", "holds the control character \\x09 in \"a\\x09b\""},
+      {"v: \"a\\nb\"", "holds the control character \\x0a in \"a\\x0ab\""},
+  };
+  for (const Case& c : cases) {
+    try {
+      DocNode v = Doc(c.yaml).Get("v");
+      v.RequireName(*v.Text());
+      ADD_FAILURE() << c.yaml;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), "description file \"f.yaml\": \"v\" " + std::string(c.problem));
+    }
+  }
+  // A long text is not repeated in the message.
+  try {
+    Doc("v: \"" + std::string(100, 'a') + "\\0\"").Get("v").ScalarText();
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "description file \"f.yaml\": \"v\" holds the control character \\x00");
+  }
+}
+
 TEST(DocNodeTest, KeysFoldCaseOutsideListsOnly) {
   DocNode doc = Doc("Meta:\n  NAME: x\n  list:\n    - Name: y\n      type: {Primitive: int}\n");
   EXPECT_EQ(doc.Get("meta").Get("name").Text(), "x");

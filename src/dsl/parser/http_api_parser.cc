@@ -156,6 +156,7 @@ class HttpApiReader {
           WarnUnknownKeys(report_, b, {"name", "required", "type"});
           std::optional<std::string> body_name = b.Get("name").Text();
           if (!body_name) throw Error("endpoint的body每个attribute必须有一个name属性", b.Where());
+          b.Get("name").RequireName(*body_name);
           FinalEntry final_entry{*body_name, std::nullopt, b.Get("required").Bool(), std::nullopt};
           if (DocNode type = b.Get("type"); type.Present()) {
             type.RequireMap();

@@ -305,6 +305,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"project_version_overflow",
                   "unable to decode into struct: description file \"$DIR/project.yaml\": "
                   "\"metadata.version\" is a number that does not fit in 64 bits \n"},
+        // Escapes write control characters no generated file can carry: a NUL in a
+        // description ended in a Go formatter error, one in a name was mangled.
+        ErrorCase{"name_control", "schema:user error: " + kUser +
+                                      "\"metadata.attributes[0].name\" holds the control "
+                                      "character \\x00 in \"pa\\x00id\""},
+        ErrorCase{"description_control",
+                  "service \"users\": description file \"$DIR/services/u/methods/m.yaml\": "
+                  "\"metadata.description\" holds the control character \\x00 in \"a\\x00b\""},
         ErrorCase{"method_name_number",
                   "service \"users\": description file \"$DIR/services/u/methods/m.yaml\": "
                   "\"metadata.name\" must be text, not a number"}),

@@ -88,6 +88,7 @@ class SchemaReader {
                       "\": \"metadata.name\" is missing; a schema file names its schema",
                   name_node.Where());
     }
+    name_node.RequireName(name);
     Arena& arena = ctx_.root->arena();
     auto* attribute = arena.New<expr::AttributeExpr>(arena.New<expr::Object>(),
                                                      meta.Get("description").Text().value_or(""));

@@ -54,6 +54,7 @@ class ServiceReader {
         DocNode meta = file.Metadata();
         WarnUnknownKeys(report_, meta, {"name", "description"});
         service->Name = meta.Get("name").ScalarText().value_or("");
+        meta.Get("name").RequireName(service->Name);
         service->Description = meta.Get("description").ScalarText().value_or("");
       });
       // Its methods would be read into a service without its name.
@@ -88,6 +89,7 @@ class ServiceReader {
     auto* method = arena.New<expr::MethodExpr>(&arena);
     try {
       method->Name = *name.Text();
+      name.RequireName(method->Name);
       method->Type = *type.Text();
       method->Description = meta.Get("description").Text().value_or("");
     } catch (const Error& e) {

@@ -71,6 +71,26 @@ INSTANTIATE_TEST_SUITE_P(
               "f/api/http/user.yaml:9:7: description file \"f/api/http/user.yaml\": "
               "\"metadata.endpoints[0].responses[1].code\" must be a status code from 100 to 599, "
               "not 600"}},
+        Case{"same_identifier",
+             {{"schemas/user.yaml", kUser + "  - name: a-b\n  - name: a.b\n  - name: userId\n"
+                                            "  combines:\n  - name: audit\n"},
+              {"schemas/audit.yaml",
+               "metadata:\n  name: audit\n  attributes:\n"
+               "  - name: user_id\n"}},
+             {"f/schemas/user.yaml:5:5: description file \"f/schemas/user.yaml\": "
+              "\"metadata.attributes[1]\" names the attribute \"a.b\", which becomes the Go "
+              "identifier \"AB\" as the attribute \"a-b\" of \"metadata.attributes[0]\" (line 4) "
+              "does",
+              "f/schemas/user.yaml:8:5: description file \"f/schemas/user.yaml\": "
+              "\"metadata.combines[0].name\" brings in the attribute \"user_id\" of schema "
+              "\"audit\", which becomes the Go identifier \"UserId\" as the attribute \"userId\" "
+              "of \"metadata.attributes[2]\" (line 6) does"}},
+        Case{"same_name",
+             {{"schemas/user.yaml", kUser + "  - name: a\n  - ref: a\n"},
+              {"attributes/a.yaml", "metadata:\n  name: a\n"}},
+             {"f/schemas/user.yaml:5:5: description file \"f/schemas/user.yaml\": "
+              "\"metadata.attributes[1]\" names the attribute \"a\" again, which "
+              "\"metadata.attributes[0]\" (line 4) names first"}},
         Case{"control_characters",
              {{"schemas/user.yaml",
                kUser + "  - name: \"pa\\0id\"\n  - name: \"tab\\tid\"\n  - name: b\n"

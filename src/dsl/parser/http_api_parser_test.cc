@@ -335,6 +335,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"code_int_max", kShow + "      responses:\n        - code: 2147483647\n",
                   "description file \"$F\": \"metadata.endpoints[0].responses[0].code\" must be a "
                   "status code from 100 to 599, not 2147483647"},
+        ErrorCase{"params_same_name",
+                  kShow + "      params:\n        - name: a\n        - name: a\n",
+                  "description file \"$F\": \"metadata.endpoints[0].params[1]\" names the "
+                  "attribute \"a\" again, which \"metadata.endpoints[0].params[0]\" (line 9) "
+                  "names first"},
+        ErrorCase{"body_same_identifier",
+                  kShow + "      body:\n        - name: user_id\n        - name: userId\n",
+                  "description file \"$F\": \"metadata.endpoints[0].body[1]\" names the "
+                  "attribute \"userId\", which becomes the Go identifier \"UserId\" as the "
+                  "attribute \"user_id\" of \"metadata.endpoints[0].body[0]\" (line 9) does"},
         ErrorCase{"params_map", kShow + "      params: {a: 1}\n",
                   "description file \"$F\": \"metadata.endpoints[0].params\" must be a list, not a "
                   "map"},

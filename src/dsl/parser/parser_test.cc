@@ -313,6 +313,23 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"description_control",
                   "service \"users\": description file \"$DIR/services/u/methods/m.yaml\": "
                   "\"metadata.description\" holds the control character \\x00 in \"a\\x00b\""},
+        // A name given twice was merged without a word; two names that become one Go field
+        // declared it twice.
+        ErrorCase{"same_name", kUser + "\"metadata.attributes[2]\" names the attribute \"a\" "
+                                       "again, which \"metadata.attributes[0]\" (line 4) names "
+                                       "first"},
+        ErrorCase{"same_identifier",
+                  kUser + "\"metadata.attributes[1]\" names the attribute \"a.b\", which becomes "
+                          "the Go identifier \"AB\" as the attribute \"a-b\" of "
+                          "\"metadata.attributes[0]\" (line 4) does"},
+        ErrorCase{"same_identifier_combined",
+                  kUser + "\"metadata.combines[0].name\" brings in the attribute \"user_id\" of "
+                          "schema \"audit\", which becomes the Go identifier \"UserId\" as the "
+                          "attribute \"userId\" of \"metadata.attributes[0]\" (line 4) does"},
+        ErrorCase{"same_identifier_payload",
+                  "description file \"$DIR/services/u/methods/m.yaml\": \"metadata.payload[1]\" "
+                  "names the attribute \"X\", which becomes the Go identifier \"X\" as the "
+                  "attribute \"x\" of \"metadata.payload[0]\" (line 5) does"},
         ErrorCase{"method_name_number",
                   "service \"users\": description file \"$DIR/services/u/methods/m.yaml\": "
                   "\"metadata.name\" must be text, not a number"}),

@@ -10,6 +10,7 @@
 #include "dsl/expr/schema.h"
 #include "dsl/parser/attribute_entry.h"
 #include "dsl/parser/description_file.h"
+#include "dsl/parser/member_names.h"
 
 namespace vantor::dsl::parser {
 namespace {
@@ -60,6 +61,7 @@ class SchemaReader {
     std::vector<std::pair<std::string, expr::AttributeExpr*>> members;
     std::unordered_map<std::string, size_t> position;  // of a member name in members
     std::vector<std::string> combines;                 // as the file lists them
+    MemberNames names;  // only needed while the members are gathered, like position
     size_t height = 1;  // schemas on the longest combines chain from this one, itself included
 
     void Set(const std::string& name, expr::AttributeExpr* attribute) {
@@ -119,6 +121,7 @@ class SchemaReader {
     for (const DocNode& entry : meta.Get("attributes").List()) {
       Attempt(report_, entry, [&] {
         auto [name, attribute] = ReadAttributeEntry(ctx_, entry, schema_name);
+        combined.names.Add(name, entry);
         combined.Set(name, attribute);
       });
     }
@@ -145,12 +148,16 @@ class SchemaReader {
         if (report_ != nullptr) report_->combines[schema_name].push_back(*name);
         const Combined& other = PlaceErrors(
             name_node, [&]() -> const Combined& { return Combine(*name, root_schema); });
-        for (const auto& [member, attribute] : other.members) combined.Set(member, attribute);
+        for (const auto& [member, attribute] : other.members) {
+          combined.names.Combine(member, *name, name_node);
+          combined.Set(member, attribute);
+        }
         combined.height = std::max(combined.height, other.height + 1);
         combined.combines.push_back(*name);
       });
     }
     combined.position = {};  // only needed while the members are gathered
+    combined.names = {};
     return combined_.emplace(schema_name, std::move(combined)).first->second;
   }
 

@@ -3,6 +3,7 @@
 #include "dsl/engine/error.h"
 #include "dsl/parser/attribute_entry.h"
 #include "dsl/parser/description_file.h"
+#include "dsl/parser/member_names.h"
 
 namespace vantor::dsl::parser {
 namespace {
@@ -106,9 +107,11 @@ class ServiceReader {
     Arena& arena = ctx_.root->arena();
     if (!list.Present()) return arena.New<expr::AttributeExpr>(absent);
     auto* object = arena.New<expr::Object>();
+    MemberNames names;
     for (const DocNode& entry : list.List()) {
       Attempt(report_, entry, [&] {
         auto [name, attribute] = ReadAttributeEntry(ctx_, entry);
+        names.Add(name, entry);
         object->Set(name, attribute);
       });
     }

@@ -13,12 +13,12 @@
 namespace vantor::validate {
 namespace {
 
-using ::testing::Contains;
+using ::testing::UnorderedElementsAreArray;
 
 struct Case {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;  // path under "f/", text
-  std::vector<std::string> expected;  // lines of the text format, warnings included
+  std::vector<std::string> expected;                       // the lines of the text format
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -34,17 +34,13 @@ TEST_P(HostileFolderTest, ReportsEachProblem) {
   files.Add("f/services/user/methods/show.yaml", "metadata:\n  name: show\n  type: query\n");
   files.Add("f/api/http/.keep", "");
   for (const auto& [path, text] : c.files) files.Add("f/" + path, text);
+  // Schemas these folders leave unused are warned about; that is not what they show.
   std::vector<std::string> lines;
   std::istringstream text(FormatText(Validate("f", files), "f", false));
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
-
-  for (const std::string& line : c.expected) EXPECT_THAT(lines, Contains(line));
-  auto errors = [](const std::vector<std::string>& all) {
-    size_t n = 0;
-    for (const std::string& line : all) n += line.find(": warning: ") == std::string::npos;
-    return n;
-  };
-  EXPECT_EQ(errors(lines), errors(c.expected)) << ::testing::PrintToString(lines);
+  for (std::string line; std::getline(text, line);) {
+    if (line.find("is used by no method") == std::string::npos) lines.push_back(line);
+  }
+  EXPECT_THAT(lines, UnorderedElementsAreArray(c.expected));
 }
 
 const std::string kUser = "metadata:\n  name: user\n  attributes:\n";
@@ -87,10 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
               "of \"metadata.attributes[2]\" (line 6) does"}},
         Case{"same_name",
              {{"schemas/user.yaml", kUser + "  - name: a\n  - ref: a\n"},
-              {"attributes/a.yaml", "metadata:\n  name: a\n"}},
+              {"attributes/a.yaml", "metadata:\n  name: a\n  type: {primitive: string}\n"}},
              {"f/schemas/user.yaml:5:5: description file \"f/schemas/user.yaml\": "
               "\"metadata.attributes[1]\" names the attribute \"a\" again, which "
               "\"metadata.attributes[0]\" (line 4) names first"}},
+        Case{"deep_attribute_folder",
+             {{"attributes/x/b/c/x.yaml", "metadata:\n  name: x\n"},
+              {"attributes/x/empty/README.md", "not a description file\n"}},
+             {"f/attributes/x/b:1:1: warning: folder \"f/attributes/x/b\" is never read: \"ref\" "
+              "finds attribute files in \"f/attributes\" and the folders directly inside it, not "
+              "deeper"}},
         Case{"control_characters",
              {{"schemas/user.yaml",
                kUser + "  - name: \"pa\\0id\"\n  - name: \"tab\\tid\"\n  - name: b\n"

@@ -224,10 +224,13 @@ std::pair<std::string, expr::AttributeExpr*> ReadAttributeEntry(
   if (final_entry.name.empty()) {
     throw Error(in_schema(entry.Problem("has an empty \"name\"")), entry.Get("name").Where());
   }
-  try {
-    entry.Get("name").RequireName(final_entry.name);
-  } catch (const Error& e) {
-    throw Error(in_schema(e.what()), e.where());
+  // The "name" key is looked up only to name the problem: nearly every name has none.
+  if (HoldsControlCharacter(final_entry.name, true)) {
+    try {
+      entry.Get("name").RequireName(final_entry.name);
+    } catch (const Error& e) {
+      throw Error(in_schema(e.what()), e.where());
+    }
   }
   return {final_entry.name, attribute};
 }

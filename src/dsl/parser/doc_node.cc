@@ -138,6 +138,11 @@ const char* Describe(const YAML::Node& node) {
   return "text";
 }
 
+bool IsControl(unsigned char c, bool layout_too) {
+  if (c == '\t' || c == '\n' || c == '\r') return layout_too;
+  return c < 0x20 || c == 0x7f;
+}
+
 bool KeyMatches(std::string_view written, std::string_view key, bool fold_case) {
   if (written.size() != key.size()) return false;
   if (!fold_case) return written == key;
@@ -219,12 +224,14 @@ std::vector<DocNode> DocNode::List() const {
   return out;
 }
 
+bool HoldsControlCharacter(const std::string& text, bool layout_too) {
+  return std::any_of(text.begin(), text.end(),
+                     [layout_too](unsigned char c) { return IsControl(c, layout_too); });
+}
+
 void DocNode::RefuseControls(const std::string& text, bool layout_too) const {
-  auto control = [layout_too](unsigned char c) {
-    if (c == '\t' || c == '\n' || c == '\r') return layout_too;
-    return c < 0x20 || c == 0x7f;
-  };
-  auto at = std::find_if(text.begin(), text.end(), control);
+  auto at = std::find_if(text.begin(), text.end(),
+                         [layout_too](unsigned char c) { return IsControl(c, layout_too); });
   if (at == text.end()) return;
   std::string what = "holds the control character " + codegen::Printable(std::string(1, *at));
   // A name or a short text is named whole; a long description would swamp the message.

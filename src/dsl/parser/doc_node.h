@@ -90,6 +90,9 @@ class DocNode {
   size_t column_ = 1;
 };
 
+// Whether `text` holds a control character; tab and line breaks count only with `layout_too`.
+bool HoldsControlCharacter(const std::string& text, bool layout_too);
+
 // Where a problem inside the node that has no position of its own is reported.
 inline Position PositionOf(const DocNode& node) { return node.Where(); }
 

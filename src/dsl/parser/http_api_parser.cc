@@ -137,7 +137,7 @@ class HttpApiReader {
 
     if (HasKey(entry, "params")) {
       expr::MappedAttributeExpr* params = Params(arena(), endpoint);
-      MemberNames names;
+      MemberNames names(forms_);
       for (const DocNode& p : entry.Get("params").List()) {
         Attempt(report_, p, [&] {
           auto [param_name, attribute] = ReadAttributeEntry(ctx_, p);
@@ -154,13 +154,14 @@ class HttpApiReader {
 
     if (HasKey(entry, "body")) {
       auto* object = arena().New<expr::Object>();
-      MemberNames names;
+      MemberNames names(forms_);
       for (const DocNode& b : entry.Get("body").List()) {
         Attempt(report_, b, [&] {
           WarnUnknownKeys(report_, b, {"name", "required", "type"});
-          std::optional<std::string> body_name = b.Get("name").Text();
+          DocNode name_node = b.Get("name");
+          std::optional<std::string> body_name = name_node.Text();
           if (!body_name) throw Error("endpoint的body每个attribute必须有一个name属性", b.Where());
-          b.Get("name").RequireName(*body_name);
+          name_node.RequireName(*body_name);
           names.Add(*body_name, b);
           FinalEntry final_entry{*body_name, std::nullopt, b.Get("required").Bool(), std::nullopt};
           if (DocNode type = b.Get("type"); type.Present()) {
@@ -231,6 +232,7 @@ class HttpApiReader {
   AttributeContext ctx_;
   std::string folder_;
   ReadReport* report_;
+  IdentifierForms forms_;
 };
 
 }  // namespace

@@ -61,7 +61,6 @@ class SchemaReader {
     std::vector<std::pair<std::string, expr::AttributeExpr*>> members;
     std::unordered_map<std::string, size_t> position;  // of a member name in members
     std::vector<std::string> combines;                 // as the file lists them
-    MemberNames names;  // only needed while the members are gathered, like position
     size_t height = 1;  // schemas on the longest combines chain from this one, itself included
 
     void Set(const std::string& name, expr::AttributeExpr* attribute) {
@@ -118,10 +117,11 @@ class SchemaReader {
     }
     DocNode meta = reader_.Read(folder_, schema_name).Metadata();
     Combined combined;
+    MemberNames names(forms_);
     for (const DocNode& entry : meta.Get("attributes").List()) {
       Attempt(report_, entry, [&] {
         auto [name, attribute] = ReadAttributeEntry(ctx_, entry, schema_name);
-        combined.names.Add(name, entry);
+        names.Add(name, entry);
         combined.Set(name, attribute);
       });
     }
@@ -149,7 +149,7 @@ class SchemaReader {
         const Combined& other = PlaceErrors(
             name_node, [&]() -> const Combined& { return Combine(*name, root_schema); });
         for (const auto& [member, attribute] : other.members) {
-          combined.names.Combine(member, *name, name_node);
+          names.Combine(member, *name, name_node);
           combined.Set(member, attribute);
         }
         combined.height = std::max(combined.height, other.height + 1);
@@ -157,7 +157,6 @@ class SchemaReader {
       });
     }
     combined.position = {};  // only needed while the members are gathered
-    combined.names = {};
     return combined_.emplace(schema_name, std::move(combined)).first->second;
   }
 
@@ -185,6 +184,7 @@ class SchemaReader {
   AttributeContext ctx_;
   std::string folder_;
   ReadReport* report_;
+  IdentifierForms forms_;
   std::vector<std::string> chain_;                      // schemas being read, outermost first
   std::unordered_map<std::string, Combined> combined_;  // schemas read with their combines
 };

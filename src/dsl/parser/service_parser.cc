@@ -54,8 +54,9 @@ class ServiceReader {
         WarnUnknownKeys(report_, file.Document(), {"version", "kind", "metadata"});
         DocNode meta = file.Metadata();
         WarnUnknownKeys(report_, meta, {"name", "description"});
-        service->Name = meta.Get("name").ScalarText().value_or("");
-        meta.Get("name").RequireName(service->Name);
+        DocNode name = meta.Get("name");
+        service->Name = name.ScalarText().value_or("");
+        name.RequireName(service->Name);
         service->Description = meta.Get("description").ScalarText().value_or("");
       });
       // Its methods would be read into a service without its name.
@@ -107,7 +108,7 @@ class ServiceReader {
     Arena& arena = ctx_.root->arena();
     if (!list.Present()) return arena.New<expr::AttributeExpr>(absent);
     auto* object = arena.New<expr::Object>();
-    MemberNames names;
+    MemberNames names(forms_);
     for (const DocNode& entry : list.List()) {
       Attempt(report_, entry, [&] {
         auto [name, attribute] = ReadAttributeEntry(ctx_, entry);
@@ -122,6 +123,7 @@ class ServiceReader {
   AttributeContext ctx_;
   std::string folder_;
   ReadReport* report_;
+  IdentifierForms forms_;
 };
 
 }  // namespace

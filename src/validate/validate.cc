@@ -21,7 +21,8 @@ using dsl::parser::ReadReport;
 using dsl::parser::Severity;
 
 // The attribute files "ref" can find: those directly in the folder and in its direct
-// sub-folders. Each one no "ref" names is reported; returns how many there are.
+// sub-folders. Each one no "ref" names is reported, and so is a folder deeper down that holds
+// anything, since "ref" never looks into it; returns how many files there are.
 size_t CheckAttributeFiles(const dsl::FileReader& files, const std::string& folder,
                            ReadReport& report) {
   if (!files.IsFolder(folder)) return 0;
@@ -43,7 +44,21 @@ size_t CheckAttributeFiles(const dsl::FileReader& files, const std::string& fold
       const std::string sub = folder + "/" + e.name;
       dsl::parser::Attempt(&report, Position{sub}, [&] {
         for (const dsl::parser::FolderEntry& f : reader.List(sub)) {
-          if (!f.is_folder) visit(sub, f);
+          if (!f.is_folder) {
+            visit(sub, f);
+            continue;
+          }
+          const std::string deeper = sub + "/" + f.name;
+          std::vector<dsl::parser::FolderEntry> inside;
+          try {
+            inside = dsl::parser::ListFolder(files, deeper);
+          } catch (const Error&) {
+          }
+          if (inside.empty()) continue;
+          report.Add(Severity::kWarning, Position{deeper},
+                     "folder \"" + deeper +
+                         "\" is never read: \"ref\" finds attribute files in \"" + folder +
+                         "\" and the folders directly inside it, not deeper");
         }
       });
     }

@@ -378,6 +378,8 @@ BROKEN = [
      "    - name: name\n      required: true", "    - required: true"),
     ("response code given as text", "api/http/user.yaml", "code: 200", 'code: "200"'),
     ("response code not an integer", "api/http/user.yaml", "code: 200", "code: 200.5"),
+    ("response code below 100", "api/http/user.yaml", "code: 200", "code: 99"),
+    ("response code above 599", "api/http/user.yaml", "code: 200", "code: 600"),
 ]
 
 # Variants the reader accepts: the schemas must not be stricter. Same shape as BROKEN.

@@ -217,11 +217,20 @@ std::pair<std::string, expr::AttributeExpr*> ReadAttributeEntry(
   auto* attribute = ctx.root->arena().New<expr::AttributeExpr>(
       ExtractDataTypeFromAttributeMetadata(ctx, final_entry), final_entry.description.value_or(""));
   LoadValidation(attribute, final_entry);
+  auto in_schema = [&](const std::string& problem) {
+    return schema_name ? "schema:" + *schema_name + " error: " + problem : problem;
+  };
   // An empty name would become a member no generator can name (an embedded Go field).
   if (final_entry.name.empty()) {
-    const std::string problem = entry.Problem("has an empty \"name\"");
-    throw Error(schema_name ? "schema:" + *schema_name + " error: " + problem : problem,
-                entry.Get("name").Where());
+    throw Error(in_schema(entry.Problem("has an empty \"name\"")), entry.Get("name").Where());
+  }
+  // The "name" key is looked up only to name the problem: nearly every name has none.
+  if (HoldsControlCharacter(final_entry.name, true)) {
+    try {
+      entry.Get("name").RequireName(final_entry.name);
+    } catch (const Error& e) {
+      throw Error(in_schema(e.what()), e.where());
+    }
   }
   return {final_entry.name, attribute};
 }

@@ -1,8 +1,13 @@
 #include "dsl/parser/description_file.h"
 
+#include <yaml-cpp/anchor.h>
+#include <yaml-cpp/eventhandler.h>
+
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -204,16 +209,31 @@ std::string Folded(const std::string& key) {
   return out;
 }
 
+// Which node a YAML::Node handle refers to. An alias is a second handle on the node it names, so
+// walks that must see each node once tell nodes apart by identity; yaml-cpp exposes none, but
+// the tag a handle returns by reference is the node's own member, one per node.
+const void* Identity(const YAML::Node& node) { return &node.Tag(); }
+
 // A key written twice in one map would let one of the values win silently. Outside lists keys
-// are matched without regard to case, so "Name" and "name" count as the same key there.
-void CheckDuplicateKeys(const std::string& path, const YAML::Node& root) {
+// are matched without regard to case, so "Name" and "name" count as the same key there. Each
+// collection is checked once, however many aliases name it: following them would expand the
+// file (endlessly, for an alias inside the node it names). Returns whether an alias names a
+// collection.
+bool CheckDuplicateKeys(const std::string& path, const YAML::Node& root) {
   std::vector<std::pair<YAML::Node, bool>> pending = {{root, false}};  // node, inside a list
+  std::unordered_set<const void*> walked[2];                           // by inside a list
+  bool aliased = false;
   while (!pending.empty()) {
     auto [node, in_list] = pending.back();
     pending.pop_back();
+    if (!node.IsSequence() && !node.IsMap()) continue;
+    if (!walked[in_list].insert(Identity(node)).second) {
+      aliased = true;
+      continue;
+    }
     if (node.IsSequence()) {
       for (const YAML::Node& item : node) pending.emplace_back(item, true);
-    } else if (node.IsMap()) {
+    } else {
       std::set<std::string> seen;
       for (const auto& entry : node) {
         if (entry.first.IsScalar()) {
@@ -230,6 +250,99 @@ void CheckDuplicateKeys(const std::string& path, const YAML::Node& root) {
       }
     }
   }
+  return aliased;
+}
+
+// Follows the events of a parse to find the alias that makes a document endless (it stands
+// inside the collection it names) or too large (the nodes aliases stand for pass
+// kMaxAliasedNodes). Each anchored node's size is kept when it ends, so an alias costs one
+// addition, never a walk.
+class AliasCheck : public YAML::EventHandler {
+ public:
+  explicit AliasCheck(const std::string& path) : path_(path) {}
+
+  void OnDocumentStart(const YAML::Mark&) override {}
+  void OnDocumentEnd() override {}
+  void OnAnchor(const YAML::Mark&, const std::string& name) override { anchor_name_ = name; }
+  void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override { Leaf(anchor); }
+  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t anchor,
+                const std::string&) override {
+    Leaf(anchor);
+  }
+  void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t anchor,
+                       YAML::EmitterStyle::value) override {
+    Open(anchor);
+  }
+  void OnSequenceEnd() override { Close(); }
+  void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t anchor,
+                  YAML::EmitterStyle::value) override {
+    Open(anchor);
+  }
+  void OnMapEnd() override { Close(); }
+
+  void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+    const Anchored& named = anchors_.at(anchor);
+    const std::string alias = "the alias \"*" + named.name + "\"";
+    if (named.open) Refuse(mark, alias + " stands inside the collection it names");
+    aliased_ += named.nodes;
+    if (aliased_ > kMaxAliasedNodes) {
+      Refuse(mark, "with " + alias + ", the aliases of the file stand for more than " +
+                       std::to_string(kMaxAliasedNodes) + " nodes");
+    }
+    Add(named.nodes);
+  }
+
+ private:
+  struct Anchored {
+    std::string name;
+    bool open = true;  // the collection is still being read
+    size_t nodes = 0;  // itself and everything inside it
+  };
+
+  void Name(YAML::anchor_t anchor, bool open, size_t nodes) {
+    if (anchor == YAML::NullAnchor) return;
+    if (anchors_.size() <= anchor) anchors_.resize(anchor + 1);
+    anchors_[anchor] = {anchor_name_, open, nodes};
+  }
+  void Leaf(YAML::anchor_t anchor) {
+    Name(anchor, false, 1);
+    Add(1);
+  }
+  void Open(YAML::anchor_t anchor) {
+    Name(anchor, true, 0);
+    open_.push_back({anchor, 1});
+  }
+  void Close() {
+    const auto [anchor, nodes] = open_.back();
+    open_.pop_back();
+    if (anchor != YAML::NullAnchor) {
+      anchors_[anchor].open = false;
+      anchors_[anchor].nodes = nodes;
+    }
+    Add(nodes);
+  }
+  void Add(size_t nodes) {
+    if (!open_.empty()) open_.back().second += nodes;
+  }
+  [[noreturn]] void Refuse(const YAML::Mark& mark, const std::string& what) const {
+    throw Error(
+        "description file \"" + path_ + "\": line " + std::to_string(mark.line + 1) + ": " + what,
+        Position{path_, static_cast<size_t>(mark.line) + 1, static_cast<size_t>(mark.column) + 1});
+  }
+
+  const std::string& path_;
+  std::string anchor_name_;                              // of the node about to come
+  std::vector<Anchored> anchors_;                        // by the parser's anchor number
+  std::vector<std::pair<YAML::anchor_t, size_t>> open_;  // collections being read
+  size_t aliased_ = 0;                                   // nodes the aliases stand for
+};
+
+// The document parsed again, as events, to name the alias that makes it endless or too large.
+void CheckAliases(const std::string& path, const std::string& text) {
+  std::istringstream in(text);
+  YAML::Parser parser(in);
+  AliasCheck check(path);
+  parser.HandleNextDocument(check);
 }
 
 }  // namespace
@@ -259,7 +372,8 @@ std::optional<DescriptionFile> ParseDescriptionPath(const FileReader& files,
   }
   try {
     DescriptionFile file{path, YAML::Load(text)};
-    CheckDuplicateKeys(path, file.root);
+    // Only a file in which an alias names a collection is parsed a second time.
+    if (CheckDuplicateKeys(path, file.root)) CheckAliases(path, text);
     return file;
   } catch (const YAML::Exception& e) {
     const size_t line = e.mark.is_null() ? 1 : static_cast<size_t>(e.mark.line) + 1;

@@ -24,6 +24,11 @@ inline constexpr const char* kDescriptionExtensions[] = {"json",       "toml",  
 // How deep the collections of a description file may nest (maps and lists, block or flow).
 inline constexpr size_t kMaxYamlNesting = 400;
 
+// How many nodes the aliases of one description file may stand for, each counted as the node it
+// names with everything inside it. A few aliases that each name a list of the one before make a
+// file of a kilobyte stand for billions of nodes, and every walk of it take as long.
+inline constexpr size_t kMaxAliasedNodes = 10000;
+
 // The first existing file folder + "/" + base + "." + extension, or "" when there is none.
 std::string FindDescriptionFile(const FileReader& files, const std::string& folder,
                                 const std::string& base);

@@ -1,9 +1,11 @@
 #include "dsl/parser/doc_node.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
+#include "codegen/naming.h"
 #include "dsl/engine/error.h"
 
 namespace vantor::dsl::parser {
@@ -84,17 +86,21 @@ std::string ShortestDecimal(double d) {
   return ec == std::errc() ? std::string(buf, end) : std::to_string(d);
 }
 
-double ParseFloat(std::string_view s) {
+// The value of a float scalar (IsFloat or a decimal IsInt); nothing when it is beyond what a
+// double holds (1e400, 1e-400, 400 digits), which from_chars leaves unread rather than rounding.
+std::optional<double> ParseFloat(std::string_view s) {
   std::string_view u = WithoutSign(s);
   double sign = !s.empty() && s[0] == '-' ? -1 : 1;
   if (u == ".inf" || u == ".Inf" || u == ".INF") return sign * INFINITY;
   if (s == ".nan" || s == ".NaN" || s == ".NAN") return NAN;
   double d = 0;
-  std::from_chars(u.data(), u.data() + u.size(), d);
+  if (std::from_chars(u.data(), u.data() + u.size(), d).ec != std::errc()) return std::nullopt;
   return sign * d;
 }
 
-std::string IntText(const std::string& s) {
+// An integer scalar in decimal; nothing when it is beyond what a double holds, or written in
+// octal or hexadecimal beyond 64 bits.
+std::optional<std::string> IntText(const std::string& s) {
   int base = 10;
   std::string_view digits = s;
   if (s.size() > 2 && s[0] == '0' && (s[1] == 'o' || s[1] == 'x')) {
@@ -106,7 +112,11 @@ std::string IntText(const std::string& s) {
   std::uint64_t v = 0;
   auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
   if (ec != std::errc() || ptr != digits.data() + digits.size()) {
-    return ShortestDecimal(ParseFloat(s));  // too large for 64 bits
+    if (base != 10) return std::nullopt;
+    // Too large for 64 bits: written as the nearest double.
+    std::optional<double> d = ParseFloat(s);
+    if (!d) return std::nullopt;
+    return ShortestDecimal(*d);
   }
   if (v == 0) return "0";
   return (negative ? "-" : "") + std::to_string(v);
@@ -126,6 +136,11 @@ const char* Describe(const YAML::Node& node) {
       break;
   }
   return "text";
+}
+
+bool IsControl(unsigned char c, bool layout_too) {
+  if (c == '\t' || c == '\n' || c == '\r') return layout_too;
+  return c < 0x20 || c == 0x7f;
 }
 
 bool KeyMatches(std::string_view written, std::string_view key, bool fold_case) {
@@ -209,9 +224,27 @@ std::vector<DocNode> DocNode::List() const {
   return out;
 }
 
+bool HoldsControlCharacter(const std::string& text, bool layout_too) {
+  return std::any_of(text.begin(), text.end(),
+                     [layout_too](unsigned char c) { return IsControl(c, layout_too); });
+}
+
+void DocNode::RefuseControls(const std::string& text, bool layout_too) const {
+  auto at = std::find_if(text.begin(), text.end(),
+                         [layout_too](unsigned char c) { return IsControl(c, layout_too); });
+  if (at == text.end()) return;
+  std::string what = "holds the control character " + codegen::Printable(std::string(1, *at));
+  // A name or a short text is named whole; a long description would swamp the message.
+  if (text.size() <= 80) what += " in \"" + codegen::Printable(text) + "\"";
+  throw Failure(what);
+}
+
+void DocNode::RequireName(const std::string& name) const { RefuseControls(name, true); }
+
 std::optional<std::string> DocNode::Text() const {
   if (!Present()) return std::nullopt;
   if (!node_.IsScalar() || Resolve(node_) != Scalar::kText) Wrong("text");
+  RefuseControls(node_.Scalar(), false);
   return node_.Scalar();
 }
 
@@ -219,17 +252,23 @@ std::optional<std::string> DocNode::ScalarText() const {
   if (!Present()) return std::nullopt;
   if (!node_.IsScalar()) Wrong("text");
   const std::string& s = node_.Scalar();
+  std::optional<std::string> number;
   switch (Resolve(node_)) {
     case Scalar::kBool:
       return s[0] == 't' || s[0] == 'T' ? "1" : "0";
     case Scalar::kInt:
-      return IntText(s);
-    case Scalar::kFloat:
-      return ShortestDecimal(ParseFloat(s));
-    case Scalar::kText:
+      number = IntText(s);
       break;
+    case Scalar::kFloat:
+      if (std::optional<double> d = ParseFloat(s)) number = ShortestDecimal(*d);
+      break;
+    case Scalar::kText:
+      RefuseControls(s, false);
+      return s;
   }
-  return s;
+  // Read as anything else, such a number would change its value without a word.
+  if (!number) throw Failure("is a number that does not fit in 64 bits");
+  return number;
 }
 
 std::optional<bool> DocNode::Bool() const {

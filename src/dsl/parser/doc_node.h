@@ -37,11 +37,17 @@ class DocNode {
   // The list's elements; error unless absent (no elements) or a list.
   std::vector<DocNode> List() const;
 
-  // Text written as text; error for numbers, booleans, lists and maps.
+  // Text written as text; error for numbers, booleans, lists and maps, and for text holding a
+  // control character other than tab and line breaks (an escape such as "\0" or "\e" writes
+  // one): no generated file could carry it as it is.
   std::optional<std::string> Text() const;
   // Any scalar as text: integers in decimal, other numbers in shortest form, true and false as
-  // "1" and "0"; error for lists and maps.
+  // "1" and "0"; error for lists and maps, for a number that does not fit in 64 bits and for text
+  // as Text() refuses it.
   std::optional<std::string> ScalarText() const;
+  // Error unless `name`, read at this node, is free of control characters, tab and line breaks
+  // included: names become identifiers, file names and keys of generated files.
+  void RequireName(const std::string& name) const;
   // true or false; error for anything else.
   std::optional<bool> Bool() const;
 
@@ -74,6 +80,7 @@ class DocNode {
                 const YAML::Mark& at) const;
   void Place(const YAML::Mark& mark);
   [[noreturn]] void Wrong(const std::string& expected) const;
+  void RefuseControls(const std::string& text, bool layout_too) const;
 
   const std::string* file_;
   YAML::Node node_;
@@ -82,6 +89,9 @@ class DocNode {
   size_t line_ = 1;
   size_t column_ = 1;
 };
+
+// Whether `text` holds a control character; tab and line breaks count only with `layout_too`.
+bool HoldsControlCharacter(const std::string& text, bool layout_too);
 
 // Where a problem inside the node that has no position of its own is reported.
 inline Position PositionOf(const DocNode& node) { return node.Where(); }

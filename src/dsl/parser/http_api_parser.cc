@@ -13,6 +13,7 @@
 #include "dsl/expr/schema.h"
 #include "dsl/parser/attribute_entry.h"
 #include "dsl/parser/description_file.h"
+#include "dsl/parser/member_names.h"
 
 namespace vantor::dsl::parser {
 namespace {
@@ -57,6 +58,10 @@ int StatusCode(const DocNode& code) {
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
     throw code.Failure("must be an integer status code");
+  }
+  // Anything else makes a response key the OpenAPI document may not have.
+  if (value < 100 || value > 599) {
+    throw code.Failure("must be a status code from 100 to 599, not " + digits);
   }
   return value;
 }
@@ -132,9 +137,11 @@ class HttpApiReader {
 
     if (HasKey(entry, "params")) {
       expr::MappedAttributeExpr* params = Params(arena(), endpoint);
+      MemberNames names(forms_);
       for (const DocNode& p : entry.Get("params").List()) {
         Attempt(report_, p, [&] {
           auto [param_name, attribute] = ReadAttributeEntry(ctx_, p);
+          names.Add(param_name, p);
           params->Members()->Set(param_name, attribute);
           // Re-mapping splits names at ":"; the members before this one were split already, so
           // without a ":" in this name it would rebuild the same object (once per parameter).
@@ -147,11 +154,15 @@ class HttpApiReader {
 
     if (HasKey(entry, "body")) {
       auto* object = arena().New<expr::Object>();
+      MemberNames names(forms_);
       for (const DocNode& b : entry.Get("body").List()) {
         Attempt(report_, b, [&] {
           WarnUnknownKeys(report_, b, {"name", "required", "type"});
-          std::optional<std::string> body_name = b.Get("name").Text();
+          DocNode name_node = b.Get("name");
+          std::optional<std::string> body_name = name_node.Text();
           if (!body_name) throw Error("endpoint的body每个attribute必须有一个name属性", b.Where());
+          name_node.RequireName(*body_name);
+          names.Add(*body_name, b);
           FinalEntry final_entry{*body_name, std::nullopt, b.Get("required").Bool(), std::nullopt};
           if (DocNode type = b.Get("type"); type.Present()) {
             type.RequireMap();
@@ -221,6 +232,7 @@ class HttpApiReader {
   AttributeContext ctx_;
   std::string folder_;
   ReadReport* report_;
+  IdentifierForms forms_;
 };
 
 }  // namespace

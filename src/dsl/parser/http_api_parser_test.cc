@@ -308,6 +308,43 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"code_fraction", kShow + "      responses:\n        - code: 20.5\n",
                   "description file \"$F\": \"metadata.endpoints[0].responses[0].code\" must be an "
                   "integer status code"},
+        // Numbers beyond a double used to read as 0; codes outside 100-599 made response keys
+        // an OpenAPI document may not have.
+        ErrorCase{"code_too_long",
+                  kShow + "      responses:\n        - code: " + std::string(30000, '9') + "\n",
+                  "description file \"$F\": \"metadata.endpoints[0].responses[0].code\" is a "
+                  "number that does not fit in 64 bits"},
+        ErrorCase{"code_exponent", kShow + "      responses:\n        - code: 1e400\n",
+                  "description file \"$F\": \"metadata.endpoints[0].responses[0].code\" is a "
+                  "number that does not fit in 64 bits"},
+        ErrorCase{"code_zero", kShow + "      responses:\n        - code: 0\n",
+                  "description file \"$F\": \"metadata.endpoints[0].responses[0].code\" must be a "
+                  "status code from 100 to 599, not 0"},
+        ErrorCase{"code_negative", kShow + "      responses:\n        - code: -5\n",
+                  "description file \"$F\": \"metadata.endpoints[0].responses[0].code\" must be a "
+                  "status code from 100 to 599, not -5"},
+        ErrorCase{"code_99", kShow + "      responses:\n        - code: 99\n",
+                  "description file \"$F\": \"metadata.endpoints[0].responses[0].code\" must be a "
+                  "status code from 100 to 599, not 99"},
+        ErrorCase{"code_600", kShow + "      responses:\n        - code: 600\n",
+                  "description file \"$F\": \"metadata.endpoints[0].responses[0].code\" must be a "
+                  "status code from 100 to 599, not 600"},
+        ErrorCase{"code_1000", kShow + "      responses:\n        - code: 1e3\n",
+                  "description file \"$F\": \"metadata.endpoints[0].responses[0].code\" must be a "
+                  "status code from 100 to 599, not 1000"},
+        ErrorCase{"code_int_max", kShow + "      responses:\n        - code: 2147483647\n",
+                  "description file \"$F\": \"metadata.endpoints[0].responses[0].code\" must be a "
+                  "status code from 100 to 599, not 2147483647"},
+        ErrorCase{"params_same_name",
+                  kShow + "      params:\n        - name: a\n        - name: a\n",
+                  "description file \"$F\": \"metadata.endpoints[0].params[1]\" names the "
+                  "attribute \"a\" again, which \"metadata.endpoints[0].params[0]\" (line 9) "
+                  "names first"},
+        ErrorCase{"body_same_identifier",
+                  kShow + "      body:\n        - name: user_id\n        - name: userId\n",
+                  "description file \"$F\": \"metadata.endpoints[0].body[1]\" names the "
+                  "attribute \"userId\", which becomes the Go identifier \"UserId\" as the "
+                  "attribute \"user_id\" of \"metadata.endpoints[0].body[0]\" (line 9) does"},
         ErrorCase{"params_map", kShow + "      params: {a: 1}\n",
                   "description file \"$F\": \"metadata.endpoints[0].params\" must be a list, not a "
                   "map"},

@@ -293,6 +293,43 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"upper_case_extension",
                   "description file \"$DIR/schemas/address.YAML\": write its extension in lower "
                   "case"},
+        // An alias inside the collection it names made every walk of the file endless; aliases
+        // naming aliases, in a key the reader never reads, made it run for minutes.
+        ErrorCase{"alias_cycle",
+                  kUser + "line 4: the alias \"*m\" stands inside the collection it names"},
+        ErrorCase{"alias_cycle_list",
+                  kUser + "line 5: the alias \"*m\" stands inside the collection it names"},
+        ErrorCase{"alias_expansion", kUser +
+                                         "line 12: with the alias \"*a4\", the aliases of the file "
+                                         "stand for more than 10000 nodes"},
+        ErrorCase{"project_version_overflow",
+                  "unable to decode into struct: description file \"$DIR/project.yaml\": "
+                  "\"metadata.version\" is a number that does not fit in 64 bits \n"},
+        // Escapes write control characters no generated file can carry: a NUL in a
+        // description ended in a Go formatter error, one in a name was mangled.
+        ErrorCase{"name_control", "schema:user error: " + kUser +
+                                      "\"metadata.attributes[0].name\" holds the control "
+                                      "character \\x00 in \"pa\\x00id\""},
+        ErrorCase{"description_control",
+                  "service \"users\": description file \"$DIR/services/u/methods/m.yaml\": "
+                  "\"metadata.description\" holds the control character \\x00 in \"a\\x00b\""},
+        // A name given twice was merged without a word; two names that become one Go field
+        // declared it twice.
+        ErrorCase{"same_name", kUser + "\"metadata.attributes[2]\" names the attribute \"a\" "
+                                       "again, which \"metadata.attributes[0]\" (line 4) names "
+                                       "first"},
+        ErrorCase{"same_identifier",
+                  kUser + "\"metadata.attributes[1]\" names the attribute \"a.b\", which becomes "
+                          "the Go identifier \"AB\" as the attribute \"a-b\" of "
+                          "\"metadata.attributes[0]\" (line 4) does"},
+        ErrorCase{"same_identifier_combined",
+                  kUser + "\"metadata.combines[0].name\" brings in the attribute \"user_id\" of "
+                          "schema \"audit\", which becomes the Go identifier \"UserId\" as the "
+                          "attribute \"userId\" of \"metadata.attributes[0]\" (line 4) does"},
+        ErrorCase{"same_identifier_payload",
+                  "description file \"$DIR/services/u/methods/m.yaml\": \"metadata.payload[1]\" "
+                  "names the attribute \"X\", which becomes the Go identifier \"X\" as the "
+                  "attribute \"x\" of \"metadata.payload[0]\" (line 5) does"},
         ErrorCase{"method_name_number",
                   "service \"users\": description file \"$DIR/services/u/methods/m.yaml\": "
                   "\"metadata.name\" must be text, not a number"}),
@@ -335,6 +372,35 @@ TEST(MemoryFolderTest, ReadsDescriptionsGivenFromMemory) {
   } catch (const Error& e) {
     EXPECT_THAT(e.what(), HasSubstr("description file \"m/schemas/bad.yaml\" is not valid YAML"));
   }
+}
+
+// Aliases that stay within the bound read as the nodes they name.
+TEST(MemoryFolderTest, AliasesNameTheirNodes) {
+  MemoryReader files;
+  files.Add("m/project.yaml", "metadata:\n  name: shop\n");
+  // Aliases of a four-level nest stand for 8,298 nodes.
+  std::string nest = "x0: &a0 lol\n";
+  for (int level = 1; level <= 4; ++level) {
+    const std::string alias = "*a" + std::to_string(level - 1);
+    nest += "x" + std::to_string(level) + ": &a" + std::to_string(level) + " [" + alias;
+    for (int i = 1; i < 9; ++i) nest += ", " + alias;
+    nest += "]\n";
+  }
+  files.Add("m/schemas/user.yaml",
+            "metadata:\n  name: user\n  attributes:\n  - name: a\n    type: &t {primitive: int64}\n"
+            "  - name: b\n    type: *t\n" +
+                nest);
+  files.Add("m/services/.keep", "");
+  files.Add("m/api/http/.keep", "");
+  expr::RootExpr root;
+  DslContext ctx;
+  ctx.RegisterRoot(&root);
+  RegisterParsers(ctx, &root, "m", files);
+  ctx.RunDSL();
+  const expr::Object* user = expr::AsObject(root.Schema("user"));
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->Attribute("a")->Type, expr::Int64());
+  EXPECT_EQ(user->Attribute("b")->Type, expr::Int64());
 }
 
 }  // namespace

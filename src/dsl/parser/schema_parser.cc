@@ -10,6 +10,7 @@
 #include "dsl/expr/schema.h"
 #include "dsl/parser/attribute_entry.h"
 #include "dsl/parser/description_file.h"
+#include "dsl/parser/member_names.h"
 
 namespace vantor::dsl::parser {
 namespace {
@@ -88,6 +89,7 @@ class SchemaReader {
                       "\": \"metadata.name\" is missing; a schema file names its schema",
                   name_node.Where());
     }
+    name_node.RequireName(name);
     Arena& arena = ctx_.root->arena();
     auto* attribute = arena.New<expr::AttributeExpr>(arena.New<expr::Object>(),
                                                      meta.Get("description").Text().value_or(""));
@@ -115,9 +117,11 @@ class SchemaReader {
     }
     DocNode meta = reader_.Read(folder_, schema_name).Metadata();
     Combined combined;
+    MemberNames names(forms_);
     for (const DocNode& entry : meta.Get("attributes").List()) {
       Attempt(report_, entry, [&] {
         auto [name, attribute] = ReadAttributeEntry(ctx_, entry, schema_name);
+        names.Add(name, entry);
         combined.Set(name, attribute);
       });
     }
@@ -144,7 +148,10 @@ class SchemaReader {
         if (report_ != nullptr) report_->combines[schema_name].push_back(*name);
         const Combined& other = PlaceErrors(
             name_node, [&]() -> const Combined& { return Combine(*name, root_schema); });
-        for (const auto& [member, attribute] : other.members) combined.Set(member, attribute);
+        for (const auto& [member, attribute] : other.members) {
+          names.Combine(member, *name, name_node);
+          combined.Set(member, attribute);
+        }
         combined.height = std::max(combined.height, other.height + 1);
         combined.combines.push_back(*name);
       });
@@ -177,6 +184,7 @@ class SchemaReader {
   AttributeContext ctx_;
   std::string folder_;
   ReadReport* report_;
+  IdentifierForms forms_;
   std::vector<std::string> chain_;                      // schemas being read, outermost first
   std::unordered_map<std::string, Combined> combined_;  // schemas read with their combines
 };

@@ -3,6 +3,7 @@
 #include "dsl/engine/error.h"
 #include "dsl/parser/attribute_entry.h"
 #include "dsl/parser/description_file.h"
+#include "dsl/parser/member_names.h"
 
 namespace vantor::dsl::parser {
 namespace {
@@ -53,7 +54,9 @@ class ServiceReader {
         WarnUnknownKeys(report_, file.Document(), {"version", "kind", "metadata"});
         DocNode meta = file.Metadata();
         WarnUnknownKeys(report_, meta, {"name", "description"});
-        service->Name = meta.Get("name").ScalarText().value_or("");
+        DocNode name = meta.Get("name");
+        service->Name = name.ScalarText().value_or("");
+        name.RequireName(service->Name);
         service->Description = meta.Get("description").ScalarText().value_or("");
       });
       // Its methods would be read into a service without its name.
@@ -88,6 +91,7 @@ class ServiceReader {
     auto* method = arena.New<expr::MethodExpr>(&arena);
     try {
       method->Name = *name.Text();
+      name.RequireName(method->Name);
       method->Type = *type.Text();
       method->Description = meta.Get("description").Text().value_or("");
     } catch (const Error& e) {
@@ -104,9 +108,11 @@ class ServiceReader {
     Arena& arena = ctx_.root->arena();
     if (!list.Present()) return arena.New<expr::AttributeExpr>(absent);
     auto* object = arena.New<expr::Object>();
+    MemberNames names(forms_);
     for (const DocNode& entry : list.List()) {
       Attempt(report_, entry, [&] {
         auto [name, attribute] = ReadAttributeEntry(ctx_, entry);
+        names.Add(name, entry);
         object->Set(name, attribute);
       });
     }
@@ -117,6 +123,7 @@ class ServiceReader {
   AttributeContext ctx_;
   std::string folder_;
   ReadReport* report_;
+  IdentifierForms forms_;
 };
 
 }  // namespace

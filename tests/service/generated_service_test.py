@@ -381,7 +381,9 @@ def exercise(base, doc):
 
 def property_test(contract, base):
     """schemathesis against the running service; returns its count of operations and cases."""
-    out = run([SCHEMATHESIS, "run", contract, "--url", base] + TESTER_ARGS, timeout=600)
+    # The tester keeps a cache of what it found in its working folder: the document's folder.
+    out = run([SCHEMATHESIS, "run", contract, "--url", base] + TESTER_ARGS,
+              cwd=os.path.dirname(contract), timeout=600)
     operations = cases = "?"
     lines = out.splitlines()
     for i, line in enumerate(lines):

@@ -203,6 +203,9 @@ const LayoutCase kLayoutCases[] = {
     // Coded in FixGoBuildLines, printer.cc; CanonicalBuildLines, build_constraint.cc.
     {"// +build lines are recomputed from //go:build",
      "//go:build (linux && amd64) || !(darwin || windows)\n// +build old\n\npackage p\n"},
+    // Coded in FormatDocComment, doc_comment.cc; FixGoBuildLines, printer.cc.
+    {"constraint lines in a doc comment leave the directive separator behind",
+     "// Package a.\n// +build nospace\n//go:build ok\npackage a\n"},
     // Coded in RewriteImports, imports.cc.
     {"comments around the imports stay while the imports are sorted",
      "package p\n\nimport (\n\t// leading\n\n\t\"os\"\n\t/* doc */ \"fmt\" // line\n\t// "

@@ -220,6 +220,9 @@ const LayoutCase kLayoutCases[] = {
     // Coded in RewriteImports, imports.cc.
     {"import blocks are sorted by blank-line separated runs",
      "package p\nimport (\n\"os\"\n\"fmt\"\n\n\"io\"\n\"bytes\"\n)\n"},
+    // Coded in RewriteImports, imports.cc.
+    {"duplicate imports collapse into one that keeps its parentheses",
+     "package p\nimport (\n\"fmt\"\n\"fmt\")\n"},
 };
 
 TEST_F(GofmtOracle, LayoutRulesMatchGofmt) {

@@ -463,7 +463,9 @@ TEST(GoModuleTest, GoModRequiresEveryModuleTheGeneratedCodeImports) {
     for (const auto& [path, version] : gotool::PinnedDirectModules()) {
       const auto at = std::find_if(mod["Require"].begin(), mod["Require"].end(),
                                    [&](const nlohmann::json& r) { return r["Path"] == path; });
-      if (at != mod["Require"].end()) EXPECT_EQ((*at)["Version"], version) << path;
+      if (at != mod["Require"].end()) {
+        EXPECT_EQ((*at)["Version"], version) << path;
+      }
     }
 
     std::set<std::string> external;

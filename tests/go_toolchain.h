@@ -32,7 +32,9 @@ inline bool HaveTool(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-inline std::string PinnedModulesDir() { return std::string(VANTOR_SOURCE_DIR) + "/tests/gomodules"; }
+inline std::string PinnedModulesDir() {
+  return std::string(VANTOR_SOURCE_DIR) + "/tests/gomodules";
+}
 inline std::string ModuleCache() { return std::string(VANTOR_BUILD_DIR) + "/go/modcache"; }
 
 // Environment for go commands: the module cache of the build tree serves as the only proxy, so
@@ -40,8 +42,8 @@ inline std::string ModuleCache() { return std::string(VANTOR_BUILD_DIR) + "/go/m
 // scripts/go-modules.sh downloaded them, and Check below holds every project's go.sum to those.
 inline std::string GoEnv(const std::string& mod_flag = "-mod=mod") {
   const std::string build = VANTOR_BUILD_DIR;
-  return "GOMODCACHE=" + ModuleCache() + " GOCACHE=" + build + "/go/cache" +
-         " GOPROXY=file://" + ModuleCache() + "/cache/download GOSUMDB=off GONOSUMDB= " +
+  return "GOMODCACHE=" + ModuleCache() + " GOCACHE=" + build + "/go/cache" + " GOPROXY=file://" +
+         ModuleCache() + "/cache/download GOSUMDB=off GONOSUMDB= " +
          "GOTOOLCHAIN=local GOWORK=off GOFLAGS=" + mod_flag + " ";
 }
 
@@ -109,7 +111,8 @@ inline std::string GoBuild(const std::string& project_dir, const std::string& mo
   const std::set<std::string> pinned = ReadLines(PinnedModulesDir() + "/go.sum");
   std::string unpinned;
   for (const std::string& line : ReadLines(project_dir + "/go.sum")) {
-    if (!pinned.count(line)) unpinned += "go.sum line not in tests/gomodules/go.sum: " + line + "\n";
+    if (!pinned.count(line))
+      unpinned += "go.sum line not in tests/gomodules/go.sum: " + line + "\n";
   }
   return unpinned;
 }

@@ -28,6 +28,8 @@ fi
 (($#)) || set -- std
 gofmt_bin=$(command -v gofmt || true)
 [[ -n "$gofmt_bin" ]] || { echo "gofmt not found on PATH (install Go)" >&2; exit 1; }
+time_bin=$(type -P time || true)  # the program, not the shell's keyword
+[[ -n "$time_bin" ]] || { echo "time not found on PATH (install Debian's time)" >&2; exit 1; }
 build=${VANTOR_BUILD_DIR:-$root/build}
 
 # Popular libraries packaged by Debian (their dependencies come along): a corpus of Go written
@@ -82,7 +84,7 @@ export gofmt_bin work
 cpu_seconds() {
   local out
   out=$(mktemp)
-  /usr/bin/time -f '%U %S' -o "$out" "$@" >/dev/null 2>&1 || true
+  "$time_bin" -f '%U %S' -o "$out" "$@" >/dev/null 2>&1 || true
   awk '{ printf "%.2f", $1 + $2 }' "$out"
   rm -f "$out"
 }

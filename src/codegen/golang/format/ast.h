@@ -89,6 +89,7 @@ struct Node {
   NodeKind kind;
   int pos = -1;
   int end = -1;
+  int id = -1;  // index among its file's nodes (File::NodeCount): tables beside the tree use it
 };
 
 template <NodeKind K>
@@ -388,9 +389,11 @@ struct File {
     }
     T* node = new (reinterpret_cast<char*>(blocks_.back().get()) + used_) T();
     used_ += size;
+    node->id = static_cast<int>(nodes_.size());
     nodes_.push_back(node);
     return node;
   }
+  size_t NodeCount() const { return nodes_.size(); }
   CommentGroup* NewCommentGroup() {
     groups_.push_back(std::make_unique<CommentGroup>());
     return groups_.back().get();

@@ -3,8 +3,6 @@
 
 #include <string_view>
 
-#include "codegen/golang/format/build_constraint.h"
-
 namespace vantor::codegen::golang::format {
 namespace {
 
@@ -509,7 +507,6 @@ std::optional<std::vector<std::string>> FormatDocComment(const CommentGroup& gro
   const std::vector<Comment>& list = group.list;
   std::string text;
   std::vector<std::string_view> directives;
-  std::vector<std::string_view> build_lines;
   bool block = false;
   if (list.size() == 1 && list[0].text.substr(0, 2) == "/*") {
     std::string_view t = list[0].text;
@@ -519,12 +516,9 @@ std::optional<std::vector<std::string>> FormatDocComment(const CommentGroup& gro
   } else if (list[0].text.substr(0, 2) == "//") {
     for (const Comment& c : list) {
       if (c.text.substr(0, 2) != "//") return std::nullopt;
-      // Build constraints are not doc text: they go last, and the printer then moves them to
-      // the top of the file; leaving them in the text would make a second pass differ.
-      if (IsGoBuildLine(c.text) || IsPlusBuildLine(c.text)) {
-        build_lines.push_back(c.text);
-        continue;
-      }
+      // Constraint lines get no special treatment: "//go:build" is a directive, "// +build"
+      // is text. The printer moves both to the top of the file afterwards, so the "//" that
+      // separates text from directives may stay behind on its own, as it does with gofmt.
       std::string_view body = c.text.substr(2);
       if (IsDirective(body)) {
         directives.push_back(c.text);
@@ -564,7 +558,6 @@ std::optional<std::vector<std::string>> FormatDocComment(const CommentGroup& gro
     out.emplace_back("//");
     for (std::string_view d : directives) out.emplace_back(d);
   }
-  for (std::string_view b : build_lines) out.emplace_back(b);
   return out;
 }
 

@@ -36,16 +36,9 @@ std::string Run(const std::string& cmd) {
   return out;
 }
 
-std::string GoRoot() {
-  std::string root = Run("go env GOROOT 2>/dev/null");
-  if (root.empty() && fs::exists("/usr/lib/go-1.19/src")) root = "/usr/lib/go-1.19";
-  return root;
-}
+std::string GoRoot() { return Run("go env GOROOT 2>/dev/null"); }
 
-std::string Gofmt() {
-  std::string gofmt = Run("command -v gofmt 2>/dev/null");
-  return gofmt.empty() ? "/usr/lib/go-1.19/bin/gofmt" : gofmt;
-}
+std::string Gofmt() { return Run("command -v gofmt 2>/dev/null"); }
 
 const std::vector<SourceFile>& Corpus() {
   static const std::vector<SourceFile> files = [] {
@@ -73,8 +66,9 @@ const std::vector<SourceFile>& Corpus() {
 
 void BM_FormatStdlibAgainstGofmt(benchmark::State& state) {
   const std::vector<SourceFile>& corpus = Corpus();
-  if (corpus.empty()) {
-    state.SkipWithError("Go sources not found (install golang-go)");
+  const std::string gofmt = Gofmt();
+  if (corpus.empty() || gofmt.empty()) {
+    state.SkipWithError("Go sources or gofmt not found (install Go)");
     return;
   }
   char list[] = "/tmp/vantor_corpus_XXXXXX";
@@ -87,8 +81,7 @@ void BM_FormatStdlibAgainstGofmt(benchmark::State& state) {
     }
     close(fd);
   }
-  const std::string gofmt_cmd =
-      "xargs -s 1000000 " + Gofmt() + " -l < " + list + " > /dev/null 2>&1";
+  const std::string gofmt_cmd = "xargs -s 1000000 " + gofmt + " -l < " + list + " > /dev/null 2>&1";
   using Clock = std::chrono::steady_clock;
   double ours = 0;
   double theirs = 0;

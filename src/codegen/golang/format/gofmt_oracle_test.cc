@@ -1,6 +1,8 @@
-// Compares the formatter with gofmt on the fixtures under tests/fixtures/gofmt: each file as
-// written and with every line's leading white space removed must come out exactly as gofmt
-// prints it, and formatting the result again must change nothing.
+// Compares the formatter with the gofmt on PATH. The fixtures under tests/fixtures/gofmt, each
+// as written and with every line's leading white space removed, must come out exactly as gofmt
+// prints them, and formatting the result again must change nothing; so must one small source
+// per layout rule. Sources at the edge of the grammar must be accepted exactly when gofmt
+// accepts them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,11 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "codegen/golang/format/finalize.h"
+#include "dsl/engine/error.h"
 
 namespace vantor::codegen::golang::format {
 namespace {
@@ -36,28 +40,39 @@ std::string FindGofmt() {
       if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
     }
   }
-  if (access("/usr/lib/go-1.19/bin/gofmt", X_OK) == 0) return "/usr/lib/go-1.19/bin/gofmt";
   return "";
 }
 
-// gofmt's output for `source`, written through a temporary file.
-std::string Gofmt(const std::string& gofmt, const std::string& source) {
+struct GofmtRun {
+  bool ok = false;
+  std::string out;  // the formatted source, or the error messages
+};
+
+// Runs gofmt on `source`, written through a temporary file.
+GofmtRun RunGofmt(const std::string& gofmt, const std::string& source) {
+  GofmtRun run;
   char name[] = "/tmp/vantor_gofmt_XXXXXX";
   int fd = mkstemp(name);
   EXPECT_GE(fd, 0);
-  if (fd < 0) return "";
+  if (fd < 0) return run;
   EXPECT_EQ(write(fd, source.data(), source.size()), static_cast<ssize_t>(source.size()));
   close(fd);
   std::string cmd = gofmt + " " + name + " 2>&1";
-  std::string out;
   if (FILE* pipe = popen(cmd.c_str(), "r")) {
     std::array<char, 4096> buf;
     size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    EXPECT_EQ(pclose(pipe), 0) << "gofmt failed: " << out;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
+    run.ok = pclose(pipe) == 0;
   }
   unlink(name);
-  return out;
+  return run;
+}
+
+// gofmt's output for `source`, which it must accept.
+std::string Gofmt(const std::string& gofmt, const std::string& source) {
+  GofmtRun run = RunGofmt(gofmt, source);
+  EXPECT_TRUE(run.ok) << "gofmt failed: " << run.out;
+  return run.out;
 }
 
 std::string StripLeadingSpace(const std::string& source) {
@@ -85,8 +100,7 @@ class GofmtOracle : public ::testing::Test {
  protected:
   void SetUp() override {
     gofmt_ = FindGofmt();
-    ASSERT_FALSE(gofmt_.empty()) << "gofmt not found on PATH nor at /usr/lib/go-1.19/bin/gofmt; "
-                                    "install golang-go to run these tests";
+    ASSERT_FALSE(gofmt_.empty()) << "gofmt not found on PATH; install Go to run these tests";
   }
   std::string gofmt_;
 };
@@ -189,6 +203,9 @@ const LayoutCase kLayoutCases[] = {
     // Coded in FixGoBuildLines, printer.cc; CanonicalBuildLines, build_constraint.cc.
     {"// +build lines are recomputed from //go:build",
      "//go:build (linux && amd64) || !(darwin || windows)\n// +build old\n\npackage p\n"},
+    // Coded in FormatDocComment, doc_comment.cc; FixGoBuildLines, printer.cc.
+    {"constraint lines in a doc comment leave the directive separator behind",
+     "// Package a.\n// +build nospace\n//go:build ok\npackage a\n"},
     // Coded in RewriteImports, imports.cc.
     {"comments around the imports stay while the imports are sorted",
      "package p\n\nimport (\n\t// leading\n\n\t\"os\"\n\t/* doc */ \"fmt\" // line\n\t// "
@@ -203,11 +220,54 @@ const LayoutCase kLayoutCases[] = {
     // Coded in RewriteImports, imports.cc.
     {"import blocks are sorted by blank-line separated runs",
      "package p\nimport (\n\"os\"\n\"fmt\"\n\n\"io\"\n\"bytes\"\n)\n"},
+    // Coded in RewriteImports, imports.cc.
+    {"duplicate imports collapse into one that keeps its parentheses",
+     "package p\nimport (\n\"fmt\"\n\"fmt\")\n"},
 };
 
 TEST_F(GofmtOracle, LayoutRulesMatchGofmt) {
   for (const LayoutCase& c : kLayoutCases) {
     EXPECT_EQ(FormatGolangSource(c.source, "rule.go"), Gofmt(gofmt_, c.source)) << c.rule;
+  }
+}
+
+// Sources at the edge of what the parser takes: the formatter must accept exactly what gofmt
+// accepts (and then print what it prints), leaving the rest to the type checker.
+const char* const kEdgeSources[] = {
+    // Accepted.
+    "package p\nconst x int\nconst (\na int\nb\nc = 1\n)\n",
+    "package p\nfunc f(x any) {\nswitch x.(type) {\ncase 1 + 2, []int:\n}\n}\n",
+    "package p\nimport \"\"\nimport _ ``\n",
+    "package p\nfunc f(a int, b ...int) {}\nvar g func(...int)\n",
+    "package p\nfunc f() {\na.b := 1\n_ = []int\n}\n",
+    // Rejected.
+    "package p\nfunc f(a ...int, b int) {}\n",
+    "package p\nvar f func(a, b ...int)\n",
+    "package p\nfunc f() (...int)\n",
+    "package p\ntype T[P ...int] struct{}\n",
+    "package p\ntype I interface{ M(a ...int, b int) }\n",
+    "package p\nfunc f() {\ngoto\n}\n",
+    "package p\nvar x\n",
+    "package p\ntype T struct{ (U) }\n",
+    "package p\nimport 1\n",
+};
+
+TEST_F(GofmtOracle, AcceptsWhatGofmtAccepts) {
+  for (const char* source : kEdgeSources) {
+    GofmtRun want = RunGofmt(gofmt_, source);
+    std::optional<std::string> got;
+    std::string error;
+    try {
+      got = FormatGolangSource(source, "edge.go");
+    } catch (const Error& e) {
+      error = e.what();
+    }
+    if (want.ok) {
+      EXPECT_EQ(got, want.out) << source << error;
+    } else {
+      EXPECT_FALSE(got.has_value()) << "gofmt rejects what the formatter takes:\n"
+                                    << source << want.out;
+    }
   }
 }
 

@@ -181,6 +181,7 @@ class ImportRewriter {
       runs.back().push_back(std::move(e));
     }
     bool changed = false;
+    bool dropped_unused = false;
     std::vector<std::vector<const Entry*>> out_runs;
     size_t kept = 0;
     for (std::vector<Entry>& run : runs) {
@@ -189,7 +190,7 @@ class ImportRewriter {
         if (e.used) {
           sorted.push_back(&e);
         } else {
-          changed = true;
+          changed = dropped_unused = true;
         }
       }
       std::vector<const Entry*> original = sorted;
@@ -227,8 +228,9 @@ class ImportRewriter {
     if (!changed) return std::nullopt;
     if (kept == 0 && !has_outer_comments) return std::string();
     std::string_view decl_head = src_.substr(g->pos, g->lparen - g->pos);
-    if (kept == 1 && !has_outer_comments) {
-      // A single import left after deletions loses its parentheses.
+    if (kept == 1 && !has_outer_comments && dropped_unused) {
+      // A single import left after deleting unused ones loses its parentheses; one left by
+      // collapsing duplicates keeps them, as gofmt keeps them.
       const Entry* e = out_runs[0][0];
       std::string text;
       int spec_line_begin = LineBegin(e->spec->pos);

@@ -454,7 +454,9 @@ class Parser {
     return f;
   }
 
-  std::vector<Field*> ParseParameterList(Ident* name0, Node* typ0, Tok closing) {
+  // dots_ok: "..." may give the type of the last entry (a function's parameters, not its results
+  // nor type parameters).
+  std::vector<Field*> ParseParameterList(Ident* name0, Node* typ0, Tok closing, bool dots_ok) {
     bool tparams = closing == Tok::kRBrack;
     std::vector<ParamEntry> list;
     int named = 0;
@@ -486,13 +488,8 @@ class Parser {
           par.type = par.name;
           par.name = nullptr;
         }
-        Field* f = New<Field>(par.type->pos, par.type->end);
-        f->type = par.type;
-        params.push_back(f);
       }
-      return params;
-    }
-    if (named != static_cast<int>(list.size())) {
+    } else if (named != static_cast<int>(list.size())) {
       Node* type = nullptr;
       for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (it->type != nullptr) {
@@ -504,6 +501,21 @@ class Parser {
           Error(it->name->pos, "mixed named and unnamed parameters");
         }
       }
+    }
+    // Checked once the types are shared out: in "a, b ...int" a has the "..." too.
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (As<Ellipsis>(list[i].type) != nullptr && (!dots_ok || i + 1 < list.size())) {
+        Error(list[i].type->pos,
+              dots_ok ? "can only use ... with final parameter" : "invalid use of ...");
+      }
+    }
+    if (named == 0) {
+      for (ParamEntry& par : list) {
+        Field* f = New<Field>(par.type->pos, par.type->end);
+        f->type = par.type;
+        params.push_back(f);
+      }
+      return params;
     }
     Field* current = nullptr;
     for (ParamEntry& par : list) {
@@ -517,10 +529,12 @@ class Parser {
     return params;
   }
 
-  FieldList* ParseParameters() {
+  FieldList* ParseParameters(bool results = false) {
     int lparen = Expect(Tok::kLParen);
     std::vector<Field*> list;
-    if (tok_.tok != Tok::kRParen) list = ParseParameterList(nullptr, nullptr, Tok::kRParen);
+    if (tok_.tok != Tok::kRParen) {
+      list = ParseParameterList(nullptr, nullptr, Tok::kRParen, !results);
+    }
     int rparen = ExpectClosing(Tok::kRParen, "parameter list");
     return NewFieldList(lparen, std::move(list), rparen);
   }
@@ -528,14 +542,14 @@ class Parser {
   FieldList* ParseTypeParameters() {
     int lbrack = Expect(Tok::kLBrack);
     std::vector<Field*> list;
-    if (tok_.tok != Tok::kRBrack) list = ParseParameterList(nullptr, nullptr, Tok::kRBrack);
+    if (tok_.tok != Tok::kRBrack) list = ParseParameterList(nullptr, nullptr, Tok::kRBrack, false);
     int rbrack = ExpectClosing(Tok::kRBrack, "type parameter list");
     if (list.empty()) Error(rbrack, "empty type parameter list");
     return NewFieldList(lbrack, std::move(list), rbrack);
   }
 
   FieldList* ParseResult() {
-    if (tok_.tok == Tok::kLParen) return ParseParameters();
+    if (tok_.tok == Tok::kLParen) return ParseParameters(true);
     if (Node* t = TryIdentOrType()) {
       Field* f = New<Field>(t->pos, t->end);
       f->type = t;
@@ -1232,7 +1246,7 @@ class Parser {
     Next();
     auto* b = New<BranchStmt>(pos, pos + static_cast<int>(TokString(tok).size()));
     b->tok = tok;
-    if (tok != Tok::kFallthrough && tok_.tok == Tok::kIdent) {
+    if (tok == Tok::kGoto || (tok != Tok::kFallthrough && tok_.tok == Tok::kIdent)) {
       b->label = ParseIdent();
       b->end = b->label->end;
     }
@@ -1295,20 +1309,14 @@ class Parser {
     return s;
   }
 
-  Node* ParseCaseClause(bool type_switch) {
+  // A type switch's cases are parsed as expressions too: types parse as such, and what is not
+  // a type is the type checker's to reject, not gofmt's.
+  Node* ParseCaseClause() {
     int pos = tok_.pos;
     auto* c = New<CaseClause>(pos, -1);
     if (tok_.tok == Tok::kCase) {
       Next();
-      if (type_switch) {
-        c->list.push_back(ParseType());
-        while (tok_.tok == Tok::kComma) {
-          Next();
-          c->list.push_back(ParseType());
-        }
-      } else {
-        c->list = ParseExprList();
-      }
+      c->list = ParseExprList();
     } else {
       Expect(Tok::kDefault);
       c->is_default = true;
@@ -1353,7 +1361,7 @@ class Parser {
     int lbrace = Expect(Tok::kLBrace);
     std::vector<Node*> list;
     while (tok_.tok == Tok::kCase || tok_.tok == Tok::kDefault) {
-      list.push_back(ParseCaseClause(type_switch));
+      list.push_back(ParseCaseClause());
     }
     int rbrace = Expect(Tok::kRBrace);
     ExpectSemi();
@@ -1573,10 +1581,8 @@ class Parser {
     } else if (tok_.tok == Tok::kIdent) {
       name = ParseIdent();
     }
+    // Any string literal will do: what it names is for the go command to judge.
     if (tok_.tok != Tok::kString) ErrorExpected("'STRING'");
-    if (tok_.lit.size() < 2 || tok_.lit == "``" || tok_.lit == "\"\"") {
-      Error(tok_.pos, "invalid import path: " + std::string(tok_.lit));
-    }
     BasicLit* path = NewLit();
     ExpectSemi();
     auto* s = New<ImportSpec>(name ? name->pos : path->pos, path->end);
@@ -1587,7 +1593,7 @@ class Parser {
     return s;
   }
 
-  Node* ParseValueSpec(CommentGroup* doc, Tok keyword, int iota) {
+  Node* ParseValueSpec(CommentGroup* doc, Tok keyword) {
     int pos = tok_.pos;
     std::vector<Ident*> names = ParseIdentList();
     Node* type = TryIdentOrType();
@@ -1600,9 +1606,7 @@ class Parser {
     if (keyword == Tok::kVar && type == nullptr && values.empty()) {
       Error(pos, "missing variable type or initialization");
     }
-    if (keyword == Tok::kConst && values.empty() && (iota == 0 || type != nullptr)) {
-      Error(pos, "missing init expr for const declaration");
-    }
+    // A constant without a value is the type checker's to reject; gofmt prints it.
     int end = !values.empty() ? values.back()->end : type ? type->end : names.back()->end;
     auto* s = New<ValueSpec>(pos, end);
     s->doc = doc;
@@ -1662,7 +1666,7 @@ class Parser {
         }
         auto [pname, ptype] = ExtractName(this, x, tok_.tok == Tok::kComma);
         if (pname != nullptr && (ptype != nullptr || tok_.tok != Tok::kRBrack)) {
-          std::vector<Field*> list = ParseParameterList(pname, ptype, Tok::kRBrack);
+          std::vector<Field*> list = ParseParameterList(pname, ptype, Tok::kRBrack, false);
           int rbrack = ExpectClosing(Tok::kRBrack, "type parameter list");
           spec->type_params = NewFieldList(lbrack, std::move(list), rbrack);
           if (tok_.tok == Tok::kAssign) {
@@ -1689,14 +1693,14 @@ class Parser {
     return spec;
   }
 
-  Node* ParseSpec(CommentGroup* doc, Tok keyword, int iota) {
+  Node* ParseSpec(CommentGroup* doc, Tok keyword) {
     switch (keyword) {
       case Tok::kImport:
         return ParseImportSpec(doc);
       case Tok::kType:
         return ParseTypeSpec(doc);
       default:
-        return ParseValueSpec(doc, keyword, iota);
+        return ParseValueSpec(doc, keyword);
     }
   }
 
@@ -1709,14 +1713,14 @@ class Parser {
     if (tok_.tok == Tok::kLParen) {
       d->lparen = tok_.pos;
       Next();
-      for (int iota = 0; tok_.tok != Tok::kRParen && tok_.tok != Tok::kEOF; ++iota) {
-        d->specs.push_back(ParseSpec(lead_comment_, keyword, iota));
+      while (tok_.tok != Tok::kRParen && tok_.tok != Tok::kEOF) {
+        d->specs.push_back(ParseSpec(lead_comment_, keyword));
       }
       d->rparen = Expect(Tok::kRParen);
       ExpectSemi();
       d->end = d->rparen + 1;
     } else {
-      d->specs.push_back(ParseSpec(nullptr, keyword, 0));
+      d->specs.push_back(ParseSpec(nullptr, keyword));
       d->end = d->specs[0]->end;
     }
     return d;

@@ -162,9 +162,7 @@ void StripCommonPrefix(std::vector<std::string>& lines) {
 }  // namespace
 
 Printer::Printer(const File& file, NodeSizes* sizes)
-    : file_(file), lines_(*file.lines), sizes_(sizes) {
-  wsbuf_.reserve(16);
-}
+    : file_(file), lines_(*file.lines), sizes_(sizes) {}
 
 int Printer::LineFor(int offset) {
   if (offset != cached_pos_) {
@@ -264,6 +262,7 @@ void Printer::WriteByte(char ch, int n) {
   output_.append(n, ch);
   pos_.offset += n;
   if (ch == '\n' || ch == '\f') {
+    if (size_limit_ >= 0 && n > 0) too_big_ = true;
     pos_.line += n;
     out_.line += n;
     pos_.column = 1;
@@ -301,6 +300,15 @@ void Printer::WriteString(Position pos, std::string_view s, bool is_lit) {
   }
   if (is_lit) output_ += kEscape;
   last_ = pos_;
+  if (size_limit_ >= 0) {
+    if (is_lit) escapes_ += 2;
+    // Everything written so far counts once text that is not a blank follows it.
+    bool blank_end = s.empty() || s.back() == ' ' || s.back() == '\t' || s.back() == '\v';
+    if (nlines > 0 ||
+        (!blank_end && output_.size() - escapes_ > static_cast<size_t>(size_limit_))) {
+      too_big_ = true;
+    }
+  }
 }
 
 // Writes the white space before a comment at `pos`; `next` is the position of the token that
@@ -793,13 +801,16 @@ std::string Printer::PrintWholeFile() {
 
 // Measures `n` by printing it alone in a fresh printer, with only its own attached comments, so
 // that the size does not depend on where the node appears. A node that prints over several lines
-// does not fit.
+// does not fit; printing stops as soon as the node is known not to fit.
 int Printer::NodeSize(const Node* n, int max_size) {
-  if (auto it = sizes_->find(n); it != sizes_->end()) return it->second;
+  if (too_big_) return max_size + 1;  // this printer's own output is thrown away anyway
+  int& cached = (*sizes_)[n->id];
+  if (cached >= 0) return cached;
   int size = max_size + 1;
-  (*sizes_)[n] = size;  // cached as too big first: ends a measurement recursing into `n`
+  cached = size;  // too big at first: ends a measurement recursing into `n`
   Printer sub(file_, sizes_);
   sub.use_node_comments_ = true;
+  sub.size_limit_ = max_size;
   sub.NextComment();
   switch (n->kind) {
     case NodeKind::kBadStmt:
@@ -834,6 +845,7 @@ int Printer::NodeSize(const Node* n, int max_size) {
   sub.implied_semi_ = false;
   bool dropped = false;
   sub.Flush(Position{kInfinity, kInfinity, 0}, Tok::kEOF, &dropped);
+  if (sub.too_big_) return size;
   // Measure as the final output would be: without escapes and trailing blanks.
   int len = 0;
   int trailing = 0;
@@ -854,7 +866,7 @@ int Printer::NodeSize(const Node* n, int max_size) {
   }
   if (len <= max_size) {
     size = len;
-    (*sizes_)[n] = size;
+    cached = size;
   }
   return size;
 }
@@ -862,7 +874,7 @@ int Printer::NodeSize(const Node* n, int max_size) {
 }  // namespace internal
 
 std::string PrintFile(const File& file) {
-  internal::NodeSizes sizes;
+  internal::NodeSizes sizes(file.NodeCount(), -1);
   internal::Printer printer(file, &sizes);
   return AlignColumns(printer.PrintWholeFile());
 }

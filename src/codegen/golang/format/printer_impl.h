@@ -2,10 +2,9 @@
 // The printer's state machine, shared by printer.cc (white space, comments, output) and
 // printer_nodes.cc (the layout of each construct). Internal to the format module.
 // Layout rules follow Go's go/printer; see LICENSE in this folder for its BSD license.
-#include <deque>
+#include <list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "codegen/golang/format/ast.h"
@@ -32,7 +31,8 @@ inline constexpr int kInfinity = 1 << 30;
 // At most this many line breaks in a row, so that at most one blank line survives.
 inline constexpr int kMaxNewlines = 2;
 
-using NodeSizes = std::unordered_map<const Node*, int>;
+// Measured sizes by node id; -1 for a node not measured yet.
+using NodeSizes = std::vector<int>;
 
 class Printer {
  public:
@@ -134,10 +134,21 @@ class Printer {
   int comment_offset_ = kInfinity;
   bool comment_newline_ = false;
 
-  std::deque<std::string> doc_text_;  // texts of reformatted doc comments
+  // Texts of reformatted doc comments, viewed by the comments printed. A list keeps the views
+  // valid as it grows and, unlike a deque, allocates nothing until used: every measured node
+  // makes a printer of its own.
+  std::list<std::string> doc_text_;
 
   int cached_pos_ = -1;
   int cached_line_ = 0;
+
+  // A printer measuring a node (NodeSize) gives up once its output can no longer measure at
+  // most size_limit_ (-1 when printing): after a line break, or more width than that, it sets
+  // too_big_ and prints no further expression or statement, whose output would only be thrown
+  // away. (Unwinding with an exception instead costs more than the printing it saves.)
+  int size_limit_ = -1;
+  bool too_big_ = false;
+  size_t escapes_ = 0;  // escape bytes in output_, which take no width
 };
 
 }  // namespace vantor::codegen::golang::format::internal

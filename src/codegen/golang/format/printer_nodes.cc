@@ -621,6 +621,7 @@ bool Printer::PossibleSelectorExpr(const Node* x, int prec1, int depth) {
 }
 
 void Printer::Expr1(const Node* expr, int prec1, int depth) {
+  if (too_big_) return;
   SetPos(expr->pos);
   switch (expr->kind) {
     case NodeKind::kBadExpr:
@@ -966,6 +967,7 @@ bool Printer::IndentList(const std::vector<Node*>& list) {
 }
 
 void Printer::Stmt(const Node* stmt, bool next_is_rbrace) {
+  if (too_big_) return;
   SetPos(stmt->pos);
   switch (stmt->kind) {
     case NodeKind::kBadStmt:

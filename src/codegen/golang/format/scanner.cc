@@ -63,10 +63,14 @@ LineTable::LineTable(std::string_view src) {
 
 int LineTable::Line(int offset) const {
   if (offset < 0) return 0;
-  for (size_t i = hint_; i < starts_.size() && i <= hint_ + 1; ++i) {
-    if (starts_[i] <= offset && (i + 1 == starts_.size() || offset < starts_[i + 1])) {
-      hint_ = i;
-      return static_cast<int>(i + 1);
+  // Lookups mostly stay on the line of the last one or move a few lines on.
+  if (starts_[hint_] <= offset) {
+    const size_t n = starts_.size();
+    for (size_t i = hint_; i < n && i < hint_ + 4; ++i) {
+      if (i + 1 == n || offset < starts_[i + 1]) {
+        hint_ = i;
+        return static_cast<int>(i + 1);
+      }
     }
   }
   auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);

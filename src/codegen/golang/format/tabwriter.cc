@@ -1,16 +1,28 @@
 // Follows Go's text/tabwriter; see LICENSE in this folder for its BSD license.
 #include "codegen/golang/format/tabwriter.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vantor::codegen::golang::format {
 namespace {
 
 constexpr int kTabWidth = 8;
 constexpr int kPadding = 1;
 
+// Counts the bytes that start a UTF-8 sequence, eight at a time while they are all ASCII.
 int RuneCount(std::string_view s) {
-  int n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  size_t continuations = 0;
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if ((word & kHighBits) == 0) continue;
+    for (size_t j = i; j < i + 8; ++j) continuations += (s[j] & 0xC0) == 0x80;
+  }
+  for (; i < s.size(); ++i) continuations += (s[i] & 0xC0) == 0x80;
+  return static_cast<int>(s.size() - continuations);
 }
 
 // Drops trailing blanks of each line and the escape bytes, as the last stage of the output.
@@ -43,6 +55,14 @@ class Trimmer {
         i = j - 1;
         continue;
       }
+      if (state_ == kEscaped && b != kEscape) {
+        // Escaped text is written as it is, vertical tabs included, up to the closing escape.
+        size_t j = data.find(kEscape, i + 1);
+        if (j == std::string_view::npos) j = data.size();
+        out_->append(data.data() + i, j - i);
+        i = j - 1;
+        continue;
+      }
       switch (state_) {
         case kSpace:
           if (b == '\t' || b == ' ') {
@@ -61,12 +81,8 @@ class Trimmer {
             *out_ += b;
           }
           break;
-        case kEscaped:
-          if (b == kEscape) {
-            state_ = kSpace;
-          } else {
-            *out_ += data[i];  // escaped text is written as it is, vertical tabs included
-          }
+        case kEscaped:  // at the closing escape
+          state_ = kSpace;
           break;
         case kText:
           if (b == '\t' || b == ' ') {
@@ -99,6 +115,11 @@ class TabWriter {
   void Write(std::string_view data) {
     size_t n = 0;
     for (size_t i = 0; i < data.size(); ++i) {
+      if (in_escape_) {
+        // Escaped text holds no cell or line ends: on to the escape that closes it.
+        i = data.find(kEscape, i);
+        if (i == std::string_view::npos) break;
+      }
       char ch = data[i];
       if (!in_escape_) {
         if (ch == '\t' || ch == '\v' || ch == '\n' || ch == '\f') {

@@ -4,7 +4,8 @@
 //   gofmt_corpus compare MANIFEST N  MANIFEST lines are "input<TAB>expected"; prints the share
 //                                    of inputs whose formatting equals the expected file and
 //                                    lists the first N that differ; exits 1 when any differs
-#include <chrono>
+//   gofmt_corpus format LIST         formats each file LIST names (one a line) and prints only
+//                                    how many it formatted: the run to time against gofmt -l
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -54,11 +55,28 @@ int Compare(const std::string& manifest, int show) {
   return same == total ? 0 : 1;
 }
 
+int FormatAll(const std::string& list) {
+  std::ifstream in(list);
+  std::string path;
+  int formatted = 0;
+  int failed = 0;
+  while (std::getline(in, path)) {
+    try {
+      vantor::codegen::golang::format::FormatGolangSource(ReadFile(path), path);
+      ++formatted;
+    } catch (const vantor::Error&) {
+      ++failed;
+    }
+  }
+  std::cout << formatted << " formatted, " << failed << " failed\n";
+  return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "usage: gofmt_corpus print|finalize FILE | compare MANIFEST N\n";
+    std::cerr << "usage: gofmt_corpus print|finalize FILE | compare MANIFEST N | format LIST\n";
     return 2;
   }
   std::string mode = argv[1];
@@ -77,6 +95,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (mode == "compare" && argc >= 4) return Compare(argv[2], std::stoi(argv[3]));
+  if (mode == "format") return FormatAll(argv[2]);
   std::cerr << "unknown mode\n";
   return 2;
 }

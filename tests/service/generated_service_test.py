@@ -326,9 +326,10 @@ def exercise(base, doc):
                 out = out[:start] + str(row_id) + out[out.index("}") + 1:]
             return out
 
-        def queries(op):
+        def queries(op, variant=0):
             q = [(p["name"], 0 if p["name"] == "offset" else 10 if p["name"] == "limit" else
-                  sample(p, defs, 0)) for p in op.get("parameters", []) if p.get("in") == "query"]
+                  sample(p, defs, variant)) for p in op.get("parameters", [])
+                 if p.get("in") == "query"]
             return ("?" + "&".join("%s=%s" % (k, v) for k, v in q)) if q else ""
 
         create = names.pop("create" + upper, None)
@@ -362,6 +363,15 @@ def exercise(base, doc):
             if not isinstance(data, dict) or data.get("count", 0) < 1:
                 raise Failure("list%s: %s" % (upper, json.dumps(data)))
             checked += 1
+            # A query parameter named like a member of the entity filters by it: other values
+            # than the created row's select nothing.
+            filters = [p["name"] for p in op.get("parameters", []) if p.get("in") == "query"
+                       and p["name"] not in ("offset", "limit")]
+            if filters:
+                data = expect_ok(request(base, verb, path + queries(op, 5)), "list" + upper)
+                if data.get("count") != 0:
+                    raise Failure("list%s filtered by %s: %s" % (upper, filters, json.dumps(data)))
+                checked += 1
         remove = names.pop("remove" + upper, None)
         for other, (verb, path, op) in sorted(names.items()):
             body = body_of(op, 2)

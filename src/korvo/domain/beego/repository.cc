@@ -1,6 +1,7 @@
 #include "korvo/domain/beego/repository.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/golang/naming.h"
 #include "korvo/dependencies.h"
 #include "korvo/domain/common/names.h"
 #include "korvo/files.h"
@@ -89,6 +90,11 @@ func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[stri
 func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]interface{}) (int64, []*{{ .DomainPackage }}.{{ .FirstUpperName }}, error) {
 	ormer := repository.getOrmer()
 	query := ormer.QueryTable("{{ .FirstLowerName }}s")
+{{- range .Filters }}
+	if value, ok := queryOptions["{{ .Key }}"]; ok {
+		query = query.Filter("{{ .Target }}", value)
+	}
+{{- end }}
 	if offset, ok := tool_funs.IntOption(queryOptions, "offset"); ok && offset > -1 {
 		query = query.Offset(offset)
 	} else {
@@ -136,6 +142,8 @@ void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
   FirstUpperName = names.FirstUpperName;
   DomainPackage = common::DomainQualifier(parent_path);
   DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
+  Filters = common::QueryFilters(
+      schema, [](const std::string& m) { return codegen::golang::Goify(m, true); });
 }
 
 codegen::File RepositoryFile(const RepositoryData& data, const Settings& settings) {
@@ -145,7 +153,8 @@ codegen::File RepositoryFile(const RepositoryData& data, const Settings& setting
       .Set("FirstLowerName", data.FirstLowerName)
       .Set("VarName", data.VarName)
       .Set("FirstUpperName", data.FirstUpperName)
-      .Set("DomainPackage", data.DomainPackage);
+      .Set("DomainPackage", data.DomainPackage)
+      .Set("Filters", data.Filters);
   const std::string& lib = settings.support_library;
   return GoFile("pkg/infrastructure/repository/beego_" + data.SnakeCaseName + "_repository.go",
                 {codegen::golang::Header(

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "codegen/file.h"
+#include "codegen/value.h"
 #include "dsl/expr/root.h"
 #include "korvo/settings.h"
 
@@ -16,6 +17,7 @@ struct RepositoryData {
   std::string FirstUpperName;
   std::string DomainPackage;     // qualifier of the entity type
   std::string DomainImportPath;  // the entity's package
+  codegen::List Filters;         // QueryFilters, by model field
 
   void LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::ProjectExpr& project,
                 const std::string& parent_path);

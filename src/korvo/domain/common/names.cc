@@ -202,6 +202,22 @@ const dsl::expr::Object& SchemaObject(const dsl::expr::CustomType& schema) {
   return *object;
 }
 
+codegen::List QueryFilters(const dsl::expr::CustomType& schema,
+                           std::string (*target)(const std::string& member)) {
+  codegen::List filters;
+  for (const dsl::expr::NamedAttributeExpr& m : SchemaObject(schema)) {
+    const dsl::DataType* type = m.Attribute->Type;
+    if (type == nullptr || type->Kind() < dsl::expr::BooleanKind ||
+        type->Kind() > dsl::expr::StringKind) {
+      continue;
+    }
+    codegen::Record r;
+    r.Set("Key", codegen::CamelCase(m.Name, false, false)).Set("Target", target(m.Name));
+    filters.emplace_back(std::move(r));
+  }
+  return filters;
+}
+
 dsl::expr::AttributeExpr* WithMeta(Arena& arena, const dsl::expr::AttributeExpr* att,
                                    dsl::expr::MetaExpr meta) {
   auto* copy = arena.New<dsl::expr::AttributeExpr>(*att);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "codegen/golang/import_spec.h"
+#include "codegen/value.h"
 #include "dsl/expr/attribute.h"
 
 namespace vantor::korvo::domain::common {
@@ -65,6 +66,14 @@ class FieldPaths {
 
 // The top-level object of a schema's type; throws Error naming the schema when it has none.
 const dsl::expr::Object& SchemaObject(const dsl::expr::CustomType& schema);
+
+// The conditions a repository's Find applies: its query options are a list query's fields under
+// their JSON names, so an option named like a member of the entity (an owner's id, a status)
+// selects the rows whose member has that value. One record per top-level member of a boolean,
+// number or text type: "Key", the option key (the member's name in lower camel case), and
+// "Target", what `target` makes of the member's name (the framework's column or field).
+codegen::List QueryFilters(const dsl::expr::CustomType& schema,
+                           std::string (*target)(const std::string& member));
 
 // A copy of `att` (type shared) with `meta` as its metadata. Generators tag copies instead of the
 // model's attributes, which other members and schemas share.

@@ -92,6 +92,11 @@ func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]
 	var {{ .FirstLowerName }}Models []*models.{{ .FirstUpperName }}
 	{{ .FirstLowerName }}s := make([]*{{ .ParentPath }}.{{ .FirstUpperName }}, 0)
 	query := tx.Model(&{{ .FirstLowerName }}Models)
+{{- range .Filters }}
+	if value, ok := queryOptions["{{ .Key }}"]; ok {
+		query = query.Where("?TableAlias.{{ .Target }} = ?", value)
+	}
+{{- end }}
 	if offset, ok := tool_funs.IntOption(queryOptions, "offset"); ok && offset > -1 {
 		query = query.Offset(offset)
 	} else {
@@ -168,7 +173,8 @@ codegen::Value ToValue(const RepositoryData& d) {
       .Set("UpdateSqlSetStr", d.UpdateSqlSetStr)
       .Set("UpdateSqlReturningStr", d.UpdateSqlReturningStr)
       .Set("UpdateValueStr", d.UpdateValueStr)
-      .Set("ModelFields", std::move(fields));
+      .Set("ModelFields", std::move(fields))
+      .Set("Filters", d.Filters);
   return r;
 }
 
@@ -212,6 +218,7 @@ void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
     ModelFields.push_back({field});
   }
   update_value.push_back(VarName + ".Identify()");
+  Filters = common::QueryFilters(schema, [](const std::string& m) { return QuotedColumn(m); });
 
   InsertScanStr = Join(insert_scan);
   InsertSqlIntoStr = Join(insert_into);

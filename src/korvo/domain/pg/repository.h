@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codegen/file.h"
+#include "codegen/value.h"
 #include "dsl/expr/root.h"
 #include "korvo/settings.h"
 
@@ -32,6 +33,7 @@ struct RepositoryData {
   std::string UpdateSqlReturningStr;
   std::string UpdateValueStr;
   std::vector<modelField> ModelFields;
+  codegen::List Filters;  // QueryFilters, by quoted column
 
   // One column per top-level member (its name in snake case); "id" is filled by the database on
   // insert and selects the row on update; arrays go through pg.Array.

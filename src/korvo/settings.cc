@@ -61,9 +61,36 @@ void RequireOneWord(const char* variable, const std::string& value) {
   }
 }
 
+// Beyond one word, each value keeps to the characters of its own format, so that it stands as a
+// plain YAML scalar and as a Dockerfile word: no quote, backslash (a Dockerfile line
+// continuation), "$", "#", or YAML's indicators ("{", "*", "!", "&", ...) at its start.
+void RequireCharacters(const char* variable, const std::string& value, const std::string& extra,
+                       const char* what) {
+  for (unsigned char c : value) {
+    if (!std::isalnum(c) && extra.find(static_cast<char>(c)) == std::string::npos) {
+      throw Error(std::string("环境变量") + variable + "的值 \"" + value + "\" 不合法：" + what);
+    }
+  }
+  if (!value.empty() && !std::isalnum(static_cast<unsigned char>(value.front()))) {
+    throw Error(std::string("环境变量") + variable + "的值 \"" + value +
+                "\" 不合法：必须以字母或数字开头");
+  }
+}
+
 }  // namespace
 
 bool IsProjectName(const std::string& name) { return IsDNSLabel(name); }
+
+void CheckDockerfileLine(const std::string& key, const std::string& value) {
+  for (unsigned char c : value) {
+    if (c < ' ' || c == 0x7f) {
+      throw Error("项目文件project的" + key + " 含有换行或控制字符，不能写入Dockerfile的一行");
+    }
+  }
+  if (!value.empty() && value.back() == '\\') {
+    throw Error("项目文件project的" + key + " 以\"\\\"结尾，在Dockerfile中会把下一行接到这一行");
+  }
+}
 
 std::string RandomXsrfKey() {
   static constexpr char kAlphabet[] =
@@ -82,11 +109,17 @@ Settings LoadSettings(const EnvLookup& env) {
     s.support_library.pop_back();
   }
   RequireOneWord("VANTOR_GO_SUPPORT_LIBRARY", s.support_library);
+  RequireCharacters("VANTOR_GO_SUPPORT_LIBRARY", s.support_library, "._~/-",
+                    "Go模块路径只能含有字母、数字和 . _ ~ / -");
   s.go_proxy = Get(env, "VANTOR_GO_PROXY", kDefaultGoProxy);
   RequireOneWord("VANTOR_GO_PROXY", s.go_proxy);
+  RequireCharacters("VANTOR_GO_PROXY", s.go_proxy, ":/._~-,|%+@=?&",
+                    "GOPROXY只能含有URL的字母、数字和 : / . _ ~ - , | % + @ = ? &");
   s.image_registry = Get(env, "VANTOR_IMAGE_REGISTRY", kDefaultImageRegistry);
   while (!s.image_registry.empty() && s.image_registry.back() == '/') s.image_registry.pop_back();
   RequireOneWord("VANTOR_IMAGE_REGISTRY", s.image_registry);
+  RequireCharacters("VANTOR_IMAGE_REGISTRY", s.image_registry, ".:/_-",
+                    "镜像仓库地址只能含有字母、数字和 . : / _ -");
   s.k8s_nodes = SplitNodes(Get(env, "VANTOR_K8S_NODES", kDefaultK8sNodes));
   if (s.k8s_nodes.empty()) throw Error("环境变量VANTOR_K8S_NODES中没有任何节点名称");
   for (const std::string& node : s.k8s_nodes) {

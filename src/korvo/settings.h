@@ -44,4 +44,9 @@ std::string RandomXsrfKey();
 // a DNS label (lower-case letters, digits and "-", at most 63).
 bool IsProjectName(const std::string& name);
 
+// A description text written as the rest of one Dockerfile instruction (the maintainer's name
+// and e-mail): Error naming `key` when it holds a line break or another control character, or
+// ends in a backslash (which would join the next instruction to it).
+void CheckDockerfileLine(const std::string& key, const std::string& value);
+
 }  // namespace vantor::korvo

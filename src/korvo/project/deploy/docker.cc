@@ -2,6 +2,7 @@
 
 #include "korvo/files.h"
 #include "korvo/project/common/go_module.h"
+#include "korvo/settings.h"
 
 namespace vantor::korvo::project::deploy {
 namespace {
@@ -27,8 +28,11 @@ ENTRYPOINT ["./{{.name}}"]
 )";
 
 // "name <e-mail>", either part left out when the contact lacks it; empty without a contact.
+// Both stand in one Dockerfile instruction, which a line break would end.
 std::string Maintainer(const dsl::expr::ContactExpr* contact) {
   if (!contact) return "";
+  CheckDockerfileLine("metadata.contact.name", contact->Name);
+  CheckDockerfileLine("metadata.contact.email", contact->Email);
   std::string text = contact->Name;
   if (!contact->Email.empty()) {
     if (!text.empty()) text += ' ';

@@ -103,11 +103,7 @@ constexpr char kIntegrationTestCaseContent[] = R"go(
 var _ = Describe("{{ .Description }}", func() {
 {{- if .Cleans }}
 	BeforeEach(func() {
-{{- if .Pg }}
-		_, err := pG.DB.Exec("DELETE FROM \"{{ .TableName }}\" WHERE true")
-{{- else }}
-		_, err := orm.NewOrm().Raw("DELETE FROM `{{ .TableName }}`").Exec()
-{{- end }}
+		{{ .EmptyTable }}
 		Expect(err).NotTo(HaveOccurred())
 	})
 {{- end }}
@@ -195,11 +191,7 @@ var _ = Describe("{{ .Description }}", func() {
 	})
 {{- if .Cleans }}
 	AfterEach(func() {
-{{- if .Pg }}
-		_, err := pG.DB.Exec("DELETE FROM \"{{ .TableName }}\" WHERE true")
-{{- else }}
-		_, err := orm.NewOrm().Raw("DELETE FROM `{{ .TableName }}`").Exec()
-{{- end }}
+		{{ .EmptyTable }}
 		Expect(err).NotTo(HaveOccurred())
 	})
 {{- end }}
@@ -575,6 +567,10 @@ codegen::File IntegrationTestCaseFile(const IntegrationTestCaseData& data) {
       .Set("Cleans", data.Cleans)
       .Set("Pg", data.Database == "pg")
       .Set("TableName", data.TableName)
+      .Set("EmptyTable",
+           data.Database == "pg"
+               ? "_, err := pG.DB.Exec(\"DELETE FROM \\\"" + data.TableName + "\\\" WHERE true\")"
+               : "_, err := orm.NewOrm().Raw(\"DELETE FROM `" + data.TableName + "`\").Exec()")
       .Set("InsertSqlIntoStr", data.InsertSqlIntoStr)
       .Set("InsertSqlValuesStr", data.InsertSqlValuesStr)
       .Set("InsertValueStr", data.InsertValueStr);

@@ -30,8 +30,8 @@ TEST(GoSupportLibraryTest, VetsAndPassesItsTestsUnderTheRaceDetector) {
   for (const char* package :
        {"core/application", "log/logrus", "message/receiver/localMessage",
         "message/publisher/kafkaMessage/sarama", "mom/kafka/sarama", "persistent/beego",
-        "persistent/pg/hooks", "transaction/beego", "internal/setting", "utils/tool_funs",
-        "web/beego/filters", "web/beego/utils"}) {
+        "persistent/pg/hooks", "transaction/beego", "internal/setting", "internal/kafka",
+        "utils/tool_funs", "web/beego/filters", "web/beego/utils"}) {
     EXPECT_NE(tests.find("ok  \tgithub.com/orvane/drumelib/" + std::string(package) + "\t"),
               std::string::npos)
         << package << "\n"

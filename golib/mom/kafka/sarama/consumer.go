@@ -21,6 +21,7 @@ import (
 
 	"github.com/IBM/sarama"
 	"github.com/orvane/drumelib/core/application"
+	"github.com/orvane/drumelib/internal/kafka"
 	"github.com/orvane/drumelib/log"
 )
 
@@ -138,7 +139,7 @@ type Consumer struct {
 // NewConsumer connects a consumer of group groupId to kafkaHosts for the topics of handlers
 // (a nil handler is left out). The logger may be nil. Run it, and Close it when done.
 func NewConsumer(kafkaHosts string, groupId string, handlers map[string]func(message *sarama.ConsumerMessage) error, logger log.Logger, options ConsumerOptions) (*Consumer, error) {
-	hosts := splitHosts(kafkaHosts)
+	hosts := kafka.SplitHosts(kafkaHosts)
 	if len(hosts) == 0 {
 		return nil, ErrNoHosts
 	}
@@ -361,14 +362,4 @@ func orDiscard(logger log.Logger) log.Logger {
 		return log.Discard{}
 	}
 	return logger
-}
-
-func splitHosts(kafkaHosts string) []string {
-	var hosts []string
-	for _, h := range strings.Split(kafkaHosts, ",") {
-		if h = strings.TrimSpace(h); h != "" {
-			hosts = append(hosts, h)
-		}
-	}
-	return hosts
 }

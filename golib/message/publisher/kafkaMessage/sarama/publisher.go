@@ -5,10 +5,10 @@ import (
 	"errors"
 	"fmt"
 	"strconv"
-	"strings"
 
 	"github.com/IBM/sarama"
 	"github.com/orvane/drumelib/core/application"
+	"github.com/orvane/drumelib/internal/kafka"
 	"github.com/orvane/drumelib/log"
 )
 
@@ -87,7 +87,7 @@ func NewKafkaSaramaMessagePublisher(kafkaHosts string, logger log.Logger) (appli
 // NewPublisher connects a producer to kafkaHosts, a comma-separated list of host:port. The
 // logger may be nil. Close the publisher when done.
 func NewPublisher(kafkaHosts string, options PublisherOptions, logger log.Logger) (*Publisher, error) {
-	hosts := SplitHosts(kafkaHosts)
+	hosts := kafka.SplitHosts(kafkaHosts)
 	if len(hosts) == 0 {
 		return nil, ErrNoHosts
 	}
@@ -114,17 +114,6 @@ func producerConfig(config *sarama.Config) *sarama.Config {
 	copied := *config
 	copied.Producer.Return.Successes = true
 	return &copied
-}
-
-// SplitHosts turns "a:9092, b:9092" into its hosts, dropping empty entries.
-func SplitHosts(kafkaHosts string) []string {
-	var hosts []string
-	for _, h := range strings.Split(kafkaHosts, ",") {
-		if h = strings.TrimSpace(h); h != "" {
-			hosts = append(hosts, h)
-		}
-	}
-	return hosts
 }
 
 // PublishMessages sends the messages in one batch; nothing is sent when one has no topic. The

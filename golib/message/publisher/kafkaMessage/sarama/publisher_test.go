@@ -120,9 +120,6 @@ func TestFailures(t *testing.T) {
 	if _, err := NewKafkaSaramaMessagePublisher(" , ", nil); !errors.Is(err, ErrNoHosts) {
 		t.Errorf("no hosts: %v", err)
 	}
-	if got := SplitHosts(" a:1,, b:2 "); !reflect.DeepEqual(got, []string{"a:1", "b:2"}) {
-		t.Errorf("SplitHosts %v", got)
-	}
 }
 
 // The caller's client settings are kept; what a synchronous producer needs is added to a copy.

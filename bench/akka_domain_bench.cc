@@ -25,16 +25,16 @@ const std::string& Drume() {
   return dir;
 }
 
-void RunDrisk(benchmark::State& state, const std::string& command, int schema) {
-  vantor::bench::RunDrisk(state, Drume(), BenchDir() / "out", command,
+void RunScala(benchmark::State& state, const std::string& command, int schema) {
+  vantor::bench::RunScala(state, Drume(), BenchDir() / "out", command,
                           {{"modelName", vantor::bench::SchemaName(schema)},
                            {"modelType", std::string("anemicDomainModel")}});
 }
 
 void BM_GenAkkaDomain(benchmark::State& state) {
-  RunDrisk(state, "domain", static_cast<int>(state.range(0)));
+  RunScala(state, "domain", static_cast<int>(state.range(0)));
 }
-void BM_AkkaReadOnly(benchmark::State& state) { RunDrisk(state, "read-only", 1); }
+void BM_AkkaReadOnly(benchmark::State& state) { RunScala(state, "read-only", 1); }
 
 BENCHMARK(BM_GenAkkaDomain)->Arg(1)->Arg(1999)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AkkaReadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -25,11 +25,11 @@ const std::string& Drume() {
 }
 
 void RunDomain(benchmark::State& state, const std::string& command, int schema) {
-  vantor::bench::RunKorvo(state, Drume(), fs::temp_directory_path() / "vantor_bench_domain" / "out",
-                          command,
-                          {{"modelName", vantor::bench::SchemaName(schema)},
-                           {"modelType", std::string("entity")},
-                           {"persistenceFramework", std::string("pg")}});
+  vantor::bench::RunGo(state, Drume(), fs::temp_directory_path() / "vantor_bench_domain" / "out",
+                       command,
+                       {{"modelName", vantor::bench::SchemaName(schema)},
+                        {"modelType", std::string("entity")},
+                        {"persistenceFramework", std::string("pg")}});
 }
 
 void BM_GenDomainPg(benchmark::State& state) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "drisk/driver.h"
-#include "korvo/driver.h"
+#include "go_service/driver.h"
+#include "scala_service/driver.h"
 
 namespace vantor::bench {
 
@@ -44,17 +44,17 @@ inline void RunDriver(benchmark::State& state, DriverGenerate generate, const st
 }
 
 // The Go family's driver.
-inline void RunKorvo(benchmark::State& state, const std::string& drume,
-                     const std::filesystem::path& out, const std::string& command,
-                     const vantor::run::Options& options) {
-  RunDriver(state, vantor::korvo::Generate, drume, out, command, options);
+inline void RunGo(benchmark::State& state, const std::string& drume,
+                  const std::filesystem::path& out, const std::string& command,
+                  const vantor::run::Options& options) {
+  RunDriver(state, vantor::go_service::Generate, drume, out, command, options);
 }
 
 // The Scala family's driver.
-inline void RunDrisk(benchmark::State& state, const std::string& drume,
+inline void RunScala(benchmark::State& state, const std::string& drume,
                      const std::filesystem::path& out, const std::string& command,
                      const vantor::run::Options& options) {
-  RunDriver(state, vantor::drisk::Generate, drume, out, command, options);
+  RunDriver(state, vantor::scala_service::Generate, drume, out, command, options);
 }
 
 }  // namespace vantor::bench

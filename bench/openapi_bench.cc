@@ -36,16 +36,16 @@
 #include "dsl/engine/engine.h"
 #include "dsl/expr/root.h"
 #include "dsl/parser/register.h"
+#include "openapi/builder.h"
+#include "openapi/document.h"
+#include "openapi/driver.h"
+#include "openapi/yaml.h"
 #include "synthetic_drume.h"
-#include "tessik/driver.h"
-#include "tessik/openapi/builder.h"
-#include "tessik/openapi/document.h"
-#include "tessik/openapi/yaml.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace openapi = vantor::tessik::openapi;
+namespace openapi = vantor::openapi;
 
 fs::path BenchDir() { return fs::temp_directory_path() / "vantor_bench_openapi"; }
 
@@ -85,8 +85,8 @@ void BM_GenOpenAPI(benchmark::State& state) {
     fs::remove_all(out);
     state.ResumeTiming();
     std::ostringstream notices;
-    auto written = vantor::tessik::Generate(drume, out.string(), "openapi",
-                                            {{"version", std::string("v2")}}, notices);
+    auto written = vantor::openapi::Generate(drume, out.string(), "openapi",
+                                             {{"version", std::string("v2")}}, notices);
     if (written.size() != 1) state.SkipWithError("gen openapi wrote no document");
   }
   const fs::path document = out / "document" / "openapi" / "swagger.yaml";

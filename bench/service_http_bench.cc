@@ -27,9 +27,9 @@ const std::string& Drume() {
 }
 
 void Run(benchmark::State& state, const std::string& command, const vantor::run::Options& options) {
-  vantor::bench::RunKorvo(state, Drume(),
-                          fs::temp_directory_path() / "vantor_bench_service_http" / "out", command,
-                          options);
+  vantor::bench::RunGo(state, Drume(),
+                       fs::temp_directory_path() / "vantor_bench_service_http" / "out", command,
+                       options);
 }
 
 void BM_GenService(benchmark::State& state) {

@@ -35,17 +35,17 @@ void BM_Validate(benchmark::State& state) {
 }
 
 void BM_GenAkkaDomain(benchmark::State& state) {
-  vantor::bench::RunDrisk(state, Drume(), BenchDir() / "out", "domain",
+  vantor::bench::RunScala(state, Drume(), BenchDir() / "out", "domain",
                           {{"modelName", vantor::bench::SchemaName(1)},
                            {"modelType", std::string("anemicDomainModel")}});
 }
 
 // `gen domain` (a Go entity with go-pg) of the same schema, the Go family's typical run.
 void BM_GenGoDomain(benchmark::State& state) {
-  vantor::bench::RunKorvo(state, Drume(), BenchDir() / "out", "domain",
-                          {{"modelName", vantor::bench::SchemaName(1)},
-                           {"modelType", std::string("entity")},
-                           {"persistenceFramework", std::string("pg")}});
+  vantor::bench::RunGo(state, Drume(), BenchDir() / "out", "domain",
+                       {{"modelName", vantor::bench::SchemaName(1)},
+                        {"modelType", std::string("entity")},
+                        {"persistenceFramework", std::string("pg")}});
 }
 
 BENCHMARK(BM_Validate)->Unit(benchmark::kMillisecond)->UseRealTime();

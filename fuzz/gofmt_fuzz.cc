@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/error.h"
 #include "codegen/golang/format/finalize.h"
-#include "dsl/engine/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/error.h"
 #include "dsl/engine/engine.h"
-#include "dsl/engine/error.h"
 #include "dsl/engine/file_reader.h"
 #include "dsl/expr/http.h"
 #include "dsl/expr/root.h"

@@ -9,7 +9,7 @@
 #include <new>
 #include <ostream>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "run/large_stack.h"
 
 namespace vantor::cmd {

@@ -2,10 +2,10 @@
 
 #include <ostream>
 
+#include "base/error.h"
 #include "codegen/naming.h"
 #include "codegen/output_folder.h"
 #include "codegen/template.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/error.h"
 #include "codegen/generator.h"
 #include "codegen/render_testing.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen {
 namespace {

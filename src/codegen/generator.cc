@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <set>
 
+#include "base/error.h"
 #include "codegen/output_folder.h"
 #include "codegen/template.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen {
 namespace fs = std::filesystem;

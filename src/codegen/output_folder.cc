@@ -15,8 +15,8 @@
 #include <set>
 #include <sstream>
 
+#include "base/error.h"
 #include "codegen/naming.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen {
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "base/error.h"
 #include "codegen/render_testing.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen {
 namespace {

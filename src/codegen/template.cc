@@ -1,10 +1,10 @@
 #include "codegen/template.h"
 
+#include "base/error.h"
 #include "codegen/template_builtins.h"
 #include "codegen/template_exec.h"
 #include "codegen/template_parse.h"
 #include "codegen/template_tree.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen {
 

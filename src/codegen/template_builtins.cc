@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 
 namespace vantor::codegen::template_internal {
 namespace {

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <deque>
 
+#include "base/error.h"
 #include "codegen/template_builtins.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen::template_internal {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/error.h"
 #include "codegen/file.h"
 #include "codegen/template.h"
-#include "dsl/engine/error.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "base/error.h"
 #include "codegen/template_tree.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen::template_internal {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/error.h"
 #include "codegen/template_lex.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen::template_internal {
 namespace {

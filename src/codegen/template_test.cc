@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 
 namespace vantor::codegen {
 namespace {

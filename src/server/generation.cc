@@ -3,15 +3,15 @@
 #include <exception>
 #include <sstream>
 
-#include "dsl/engine/error.h"
-#include "korvo/driver.h"
-#include "mavren/driver.h"
-#include "mavren/path_name.h"
+#include "base/error.h"
+#include "descriptions/driver.h"
+#include "descriptions/path_name.h"
+#include "go_service/driver.h"
 #include "nlohmann/json.hpp"
+#include "openapi/driver.h"
 #include "run/large_stack.h"
 #include "run/run.h"
 #include "server/envelope.h"
-#include "tessik/driver.h"
 
 namespace vantor::server {
 
@@ -20,13 +20,13 @@ std::vector<std::string> RunFamilyDriver(const GenerationRoute& route, const run
   std::ostringstream notices;  // what the command line prints besides the paths: not answered
   switch (route.family) {
     case Family::kKorvo:
-      return korvo::Generate(in.DrumeDir(), in.CodeOutDir(), route.command, options, notices);
+      return go_service::Generate(in.DrumeDir(), in.CodeOutDir(), route.command, options, notices);
     case Family::kTessik:
-      return tessik::Generate(in.DrumeDir(), in.CodeOutDir(), route.command, options, notices);
+      return openapi::Generate(in.DrumeDir(), in.CodeOutDir(), route.command, options, notices);
     case Family::kMavren:
       break;
   }
-  return mavren::Generate(in.DrumeDir(), route.command, options, notices);
+  return descriptions::Generate(in.DrumeDir(), route.command, options, notices);
 }
 
 namespace {
@@ -48,7 +48,7 @@ std::string CheckHeaders(const GenerationRoute& route, const RequestHeaders& h) 
 std::string CheckDrumeName(const std::optional<std::string>& drume_name) {
   if (!drume_name || drume_name->empty()) return RequiredMessage("X-Drume-Name");
   try {
-    mavren::CheckPathName("请求头X-Drume-Name", *drume_name);
+    descriptions::CheckPathName("请求头X-Drume-Name", *drume_name);
   } catch (const Error& e) {
     return e.what();
   }

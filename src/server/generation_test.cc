@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 
 namespace vantor::server {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
+#include "descriptions/path_name.h"
 #include "dsl/engine/file_reader.h"
-#include "mavren/path_name.h"
 #include "server/envelope.h"
 #include "server/generation.h"
 #include "server/records.h"
@@ -94,7 +94,7 @@ std::string ListFolder(FolderList list, const std::string& drumes_path,
   if (std::string m = CheckDrumeName(drume_name); !m.empty()) return ResponseError(kInvalid, m);
   if (list == FolderList::kServiceMethods) {
     try {
-      mavren::CheckPathName("serviceName", *service_name);
+      descriptions::CheckPathName("serviceName", *service_name);
     } catch (const Error& e) {
       return ResponseError(kInvalid, e.what());
     }

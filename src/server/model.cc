@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "base/error.h"
 #include "dsl/engine/engine.h"
-#include "dsl/engine/error.h"
 #include "dsl/expr/http.h"
 #include "dsl/expr/root.h"
 #include "dsl/expr/schema.h"

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "codegen/golang/naming.h"
-#include "mavren/path_name.h"
+#include "descriptions/path_name.h"
 
 namespace vantor::server {
 namespace {
@@ -161,7 +161,7 @@ void CheckPaths(const std::vector<Field>& fields, const run::Options& options) {
         if (value.empty()) break;
         [[fallthrough]];
       case PathUse::kSegment:
-        mavren::CheckPathName(f.what, value);
+        descriptions::CheckPathName(f.what, value);
         break;
       case PathUse::kPackagePath:
         codegen::golang::CheckedPackagePath(f.what, value);

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "run/large_stack.h"
 #include "validate/json_schemas.h"
 #include "validate/validate.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/error.h"
 #include "codegen/render_testing.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen::golang {
 namespace {

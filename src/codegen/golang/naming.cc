@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/error.h"
 #include "codegen/naming.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen::golang {
 

@@ -1,7 +1,7 @@
 #include "codegen/golang/types.h"
 
+#include "base/error.h"
 #include "codegen/golang/naming.h"
-#include "dsl/engine/error.h"
 #include "dsl/expr/schema.h"
 
 namespace vantor::codegen::golang {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/expr/testing.h"
 
 namespace vantor::codegen::golang {

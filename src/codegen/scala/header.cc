@@ -1,7 +1,7 @@
 #include "codegen/scala/header.h"
 
+#include "base/error.h"
 #include "codegen/scala/naming.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen::scala {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 
 namespace vantor::codegen::scala {
 namespace {

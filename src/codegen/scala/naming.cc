@@ -1,7 +1,7 @@
 #include "codegen/scala/naming.h"
 
+#include "base/error.h"
 #include "codegen/naming.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen::scala {
 namespace {

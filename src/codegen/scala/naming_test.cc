@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 
 namespace vantor::codegen::scala {
 namespace {

@@ -1,9 +1,9 @@
 #include "codegen/scala/types.h"
 
+#include "base/error.h"
 #include "codegen/golang/types.h"
 #include "codegen/naming.h"
 #include "codegen/scala/naming.h"
-#include "dsl/engine/error.h"
 #include "dsl/expr/schema.h"
 
 namespace vantor::codegen::scala {

@@ -1,6 +1,6 @@
 #include "dsl/engine/engine.h"
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 
 namespace vantor::dsl {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 
 namespace vantor::dsl {
 namespace fs = std::filesystem;

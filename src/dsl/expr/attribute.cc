@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/expr/quote.h"
 #include "dsl/expr/schema.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dsl/engine/arena.h"
+#include "base/arena.h"
 #include "dsl/engine/engine.h"
 #include "dsl/expr/types.h"
 #include "dsl/expr/value.h"

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/expr/testing.h"
 
 namespace vantor::dsl::expr {

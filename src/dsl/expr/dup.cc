@@ -1,6 +1,6 @@
 #include "dsl/expr/dup.h"
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/expr/schema.h"
 
 namespace vantor::dsl::expr {

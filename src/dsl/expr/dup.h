@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "dsl/engine/arena.h"
+#include "base/arena.h"
 #include "dsl/expr/attribute.h"
 #include "dsl/expr/types.h"
 

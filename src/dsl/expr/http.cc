@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/expr/http_body.h"
 #include "dsl/expr/http_path.h"
 #include "dsl/expr/http_response.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dsl/engine/arena.h"
+#include "base/arena.h"
 #include "dsl/expr/attribute.h"
 #include "dsl/expr/dup.h"
 #include "dsl/expr/http_mapped.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/expr/dup.h"
 #include "dsl/expr/schema.h"
 

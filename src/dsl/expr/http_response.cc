@@ -1,6 +1,6 @@
 #include "dsl/expr/http_response.h"
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/expr/dup.h"
 #include "dsl/expr/http.h"
 #include "dsl/expr/http_body.h"

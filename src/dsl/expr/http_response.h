@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "dsl/engine/arena.h"
+#include "base/arena.h"
 #include "dsl/engine/engine.h"
 #include "dsl/expr/attribute.h"
 #include "dsl/expr/http_mapped.h"

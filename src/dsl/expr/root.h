@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dsl/engine/arena.h"
+#include "base/arena.h"
 #include "dsl/engine/engine.h"
 #include "dsl/expr/attribute.h"
 #include "dsl/expr/schema.h"

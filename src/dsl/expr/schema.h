@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dsl/engine/arena.h"
+#include "base/arena.h"
 #include "dsl/expr/attribute.h"
 #include "dsl/expr/types.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "dsl/engine/arena.h"
+#include "base/arena.h"
 #include "dsl/expr/attribute.h"
 #include "dsl/expr/schema.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/expr/attribute.h"
 #include "dsl/expr/dup.h"
 #include "dsl/expr/schema.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/expr/dup.h"
 #include "dsl/expr/schema.h"
 #include "dsl/expr/testing.h"

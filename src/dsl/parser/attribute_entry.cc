@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 
 namespace vantor::dsl::parser {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/parser/parse_ahead.h"
 
 namespace vantor::dsl::parser {

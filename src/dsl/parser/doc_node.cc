@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/error.h"
 #include "codegen/naming.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::dsl::parser {
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 
 namespace vantor::dsl::parser {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "dsl/engine/engine.h"
-#include "dsl/engine/error.h"
 #include "dsl/expr/http.h"
 #include "dsl/expr/http_response.h"
 #include "dsl/expr/root.h"

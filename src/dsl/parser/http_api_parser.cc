@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/expr/http_path.h"
 #include "dsl/expr/http_response.h"
 #include "dsl/expr/schema.h"

@@ -3,7 +3,7 @@
 // as endpoints with a route, parameters, an optional request body and declared responses.
 #include <string>
 
-#include "dsl/engine/arena.h"
+#include "base/arena.h"
 #include "dsl/engine/engine.h"
 #include "dsl/expr/http.h"
 #include "dsl/expr/root.h"

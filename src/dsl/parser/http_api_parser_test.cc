@@ -7,8 +7,8 @@
 #include <fstream>
 #include <map>
 
+#include "base/error.h"
 #include "dsl/engine/engine.h"
-#include "dsl/engine/error.h"
 #include "dsl/expr/http_response.h"
 #include "dsl/expr/root.h"
 #include "dsl/expr/schema.h"

@@ -3,9 +3,9 @@
 #include <functional>
 #include <utility>
 
+#include "base/error.h"
 #include "codegen/golang/naming.h"
 #include "codegen/naming.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::dsl::parser {
 namespace {

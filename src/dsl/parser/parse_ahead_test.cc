@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 
 namespace vantor::dsl::parser {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
+#include "base/error.h"
 #include "dsl/engine/engine.h"
-#include "dsl/engine/error.h"
 #include "dsl/expr/root.h"
 #include "dsl/expr/testing.h"
 #include "dsl/parser/register.h"

@@ -1,6 +1,6 @@
 #include "dsl/parser/project_parser.h"
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/parser/description_file.h"
 
 namespace vantor::dsl::parser {

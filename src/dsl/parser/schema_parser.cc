@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/expr/schema.h"
 #include "dsl/parser/attribute_entry.h"
 #include "dsl/parser/description_file.h"

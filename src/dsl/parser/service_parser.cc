@@ -1,6 +1,6 @@
 #include "dsl/parser/service_parser.h"
 
-#include "dsl/engine/error.h"
+#include "base/error.h"
 #include "dsl/parser/attribute_entry.h"
 #include "dsl/parser/description_file.h"
 #include "dsl/parser/member_names.h"

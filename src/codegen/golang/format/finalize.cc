@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "base/error.h"
 #include "codegen/golang/format/ast.h"
 #include "codegen/golang/format/imports.h"
 #include "codegen/golang/format/parser.h"
 #include "codegen/golang/format/printer.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen::golang::format {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "codegen/golang/format/imports.h"
-#include "dsl/engine/error.h"
 
 namespace vantor::codegen::golang::format {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "codegen/golang/format/finalize.h"
-#include "dsl/engine/error.h"
 
 namespace {
 

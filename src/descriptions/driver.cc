@@ -1,0 +1,22 @@
+#include "descriptions/driver.h"
+
+#include "codegen/generator.h"
+#include "descriptions/commands.h"
+#include "descriptions/layout.h"
+
+namespace vantor::descriptions {
+
+std::vector<std::string> Generate(const std::string& out_dir, const std::string& command,
+                                  const run::Options& options, std::ostream& notices) {
+  const dsl::FileReader& files = dsl::DiskFiles();
+  codegen::GeneratorRegistry registry;
+  if (const run::CommandSpec* spec = run::FindCommand(Commands(), command)) {
+    if (auto generator = spec->factory(options, {out_dir, files})) {
+      registry.RegisterGenerator(std::move(generator));
+    }
+  }
+  CheckLayout(out_dir, files);
+  return registry.Generate({}, out_dir, notices);
+}
+
+}  // namespace vantor::descriptions

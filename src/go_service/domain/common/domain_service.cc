@@ -1,0 +1,37 @@
+#include "go_service/domain/common/domain_service.h"
+
+#include "codegen/golang/header.h"
+#include "go_service/domain/common/names.h"
+#include "go_service/files.h"
+
+namespace vantor::go_service::domain::common {
+namespace {
+
+constexpr char kDomainServiceInterface[] = R"(
+type {{ .FirstUpperName }}Service interface {
+})";
+
+}  // namespace
+
+void DomainServiceData::LoadFrom(const std::string& service_name, const std::string& parent_path) {
+  NameForms names = NameFormsOf(service_name);
+  ParentPath = parent_path;
+  SnakeCaseName = names.SnakeCaseName;
+  FirstUpperName = names.FirstUpperName;
+}
+
+std::string DomainServiceFolder(const std::string& parent_path) {
+  return DomainFolder(parent_path) + "/service";
+}
+
+codegen::File DomainServiceFile(const DomainServiceData& data) {
+  codegen::Record r;
+  r.Set("ParentPath", data.ParentPath)
+      .Set("SnakeCaseName", data.SnakeCaseName)
+      .Set("FirstUpperName", data.FirstUpperName);
+  return GoFile(DomainServiceFolder(data.ParentPath) + "/" + data.SnakeCaseName + ".go",
+                {codegen::golang::Header("domain service", "service", {}),
+                 Section("domain-service-interface", kDomainServiceInterface, std::move(r))});
+}
+
+}  // namespace vantor::go_service::domain::common

@@ -1,0 +1,48 @@
+#include "go_service/domain/common/value_object.h"
+
+#include "codegen/golang/types.h"
+#include "go_service/domain/common/entity.h"
+#include "go_service/domain/common/names.h"
+#include "go_service/files.h"
+
+namespace vantor::go_service::domain::common {
+namespace {
+
+constexpr char kDomainValueObjectStruct[] = R"({{ comment .Description }}
+type {{ .FirstUpperName }} {{ .Def }}
+)";
+
+}  // namespace
+
+void ValueObjectData::LoadFrom(const dsl::expr::SchemaExpr& schema, Arena& arena) {
+  NameForms names = NameFormsOf(schema.Name());
+  SnakeCaseName = names.SnakeCaseName;
+  FirstLowerName = names.FirstLowerName;
+  FirstUpperName = names.FirstUpperName;
+  Description = schema.Attribute()->Description;
+
+  auto* tagged = arena.New<dsl::expr::Object>();
+  for (const dsl::expr::NamedAttributeExpr& m : SchemaObject(schema)) {
+    dsl::expr::MetaExpr meta = m.Attribute->Meta.value_or(dsl::expr::MetaExpr{});
+    meta.entries["struct:tag:json"] = {codegen::CamelCase(m.Name, false, false)};
+    tagged->Set(m.Name, WithMeta(arena, m.Attribute, std::move(meta)));
+  }
+  codegen::NameScope scope;
+  dsl::expr::AttributeExpr whole(tagged);
+  Def = codegen::golang::GoTypeDef(scope, &whole, false, true);
+}
+
+codegen::File ValueObjectFile(const ValueObjectData& data, const std::string& parent_path,
+                              const Settings& settings) {
+  codegen::Record r;
+  r.Set("SnakeCaseName", data.SnakeCaseName)
+      .Set("FirstLowerName", data.FirstLowerName)
+      .Set("FirstUpperName", data.FirstUpperName)
+      .Set("Description", data.Description)
+      .Set("Def", data.Def);
+  return GoFile(DomainFolder(parent_path) + "/" + data.SnakeCaseName + ".go",
+                {DomainHeader("value object", parent_path, settings),
+                 Section("domain-value-object-struct", kDomainValueObjectStruct, std::move(r))});
+}
+
+}  // namespace vantor::go_service::domain::common

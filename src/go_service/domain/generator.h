@@ -1,0 +1,39 @@
+#pragma once
+// The domain model generator (`domain`): an entity, value object or domain service of the Go
+// service, with beego ORM or go-pg persistence and the factory functions that create them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codegen/generator.h"
+#include "go_service/domain/persistence.h"
+#include "go_service/settings.h"
+#include "run/command.h"
+#include "run/options.h"
+
+namespace vantor::go_service::domain {
+
+class Generator : public codegen::Generator {
+ public:
+  // Reads the option keys modelName, modelType, parentPath and persistenceFramework; an absent
+  // key leaves its field empty. The context's out_dir is where the files go: factory functions
+  // are appended only to factory files there that do not declare them yet.
+  Generator(const run::Options& options, Settings settings, const run::GenContext& context);
+
+  // Throws Error when an entity or value object names no schema, and when an entity's schema
+  // has no int64 "id" member, before any file is written.
+  std::vector<codegen::File> Gen(const std::vector<dsl::Root*>& roots) override;
+  std::string GeneratorName() const override { return "Domain-Model"; }
+
+ private:
+  std::string modelName_;
+  std::string modelType_;
+  std::string parentPath_;
+  std::string persistenceFramework_;
+  Settings settings_;
+  std::string out_dir_;
+  const dsl::FileReader& files_;
+  std::optional<Persistence> persistence_;  // none: no persistence files
+};
+
+}  // namespace vantor::go_service::domain

@@ -1,0 +1,13 @@
+#pragma once
+// Dockerfile: builds the service inside the golang image, with the support library the project
+// carries.
+#include "codegen/file.h"
+#include "dsl/expr/root.h"
+#include "go_service/settings.h"
+
+namespace vantor::go_service::project::deploy {
+
+// The maintainer line names the project's contact; a project without one gets no such line.
+codegen::File DockerFile(const dsl::expr::ProjectExpr& project, const Settings& settings);
+
+}  // namespace vantor::go_service::project::deploy

@@ -1,0 +1,97 @@
+#include "go_service/project/generator.h"
+
+#include "base/error.h"
+#include "codegen/naming.h"
+#include "dsl/expr/root.h"
+#include "go_service/project/beego/conf.h"
+#include "go_service/project/beego/persistence.h"
+#include "go_service/project/beego/port.h"
+#include "go_service/project/beego/transaction.h"
+#include "go_service/project/common/constant.h"
+#include "go_service/project/common/factory.h"
+#include "go_service/project/common/go_module.h"
+#include "go_service/project/common/logger.h"
+#include "go_service/project/common/main_file.h"
+#include "go_service/project/common/message_factory.h"
+#include "go_service/project/common/text_files.h"
+#include "go_service/project/deploy/docker.h"
+#include "go_service/project/deploy/k8s.h"
+#include "go_service/project/pg/constant.h"
+#include "go_service/project/pg/persistence.h"
+#include "go_service/project/pg/transaction.h"
+#include "go_service/project/sarama/port.h"
+
+namespace vantor::go_service::project {
+
+Generator::Generator(const run::Options& options, Settings settings)
+    : webFramework_(run::OptString(options, "webFramework")),
+      persistenceFramework_(run::OptString(options, "persistenceFramework")),
+      momFramework_(run::OptString(options, "momFramework")),
+      deployWay_(run::OptString(options, "deployWay")),
+      settings_(std::move(settings)) {}
+
+std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
+  std::vector<codegen::File> files;
+  for (dsl::Root* r : roots) {
+    const auto* root = dynamic_cast<const dsl::expr::RootExpr*>(r);
+    if (!root || !root->Project) continue;
+    const dsl::expr::ProjectExpr& project = *root->Project;
+    // The name becomes file names, Kubernetes names and words of shell scripts: it is checked
+    // before any file is built.
+    if (!IsProjectName(project.Name)) {
+      throw Error("项目文件project的metadata.name \"" + codegen::Printable(project.Name) +
+                  "\" 不能用作项目名称：只能由小写字母、数字和\"-\"组成，以字母或数字开头和结尾，"
+                  "最长63个字符");
+    }
+
+    const common::MainOptions start_up{persistenceFramework_, webFramework_ == "beego",
+                                       momFramework_ == "sarama"};
+    files.push_back(common::ReadmeFile(project, start_up));
+    files.push_back(common::GitIgnoreFile());
+    files.push_back(common::MainFile(project, start_up));
+    files.push_back(deploy::DockerFile(project, settings_));
+    files.push_back(common::GoModFile(project, settings_));
+    files.push_back(common::GoSumFile());
+    if (common::CarriesSupportLibrary(settings_)) {
+      for (codegen::File& f : common::SupportLibraryFiles()) files.push_back(std::move(f));
+    }
+    files.push_back(common::ConstantFile(project));
+    files.push_back(common::LoggerFile(project, settings_));
+    if (webFramework_ == "beego") {
+      files.push_back(beego::ConfFile(project, settings_.xsrf_key));
+      files.push_back(beego::PortInitFile(project, settings_));
+    }
+    if (!momFramework_.empty()) {
+      files.push_back(common::MomConstantFile(project));
+      files.push_back(common::MessageFactory(project, settings_));
+    }
+    if (momFramework_ == "sarama") files.push_back(sarama::PortInitFile(project, settings_));
+    if (!persistenceFramework_.empty()) {
+      files.push_back(common::MysqlConstantFile(project));
+      common::RepositoryFactoryData repository;
+      repository.LoadFrom(project);
+      files.push_back(common::RepositoryFactoryFile(repository));
+      common::DomainServiceFactoryData domain_service;
+      domain_service.LoadFrom(project);
+      files.push_back(common::DomainServiceFactoryFile(domain_service));
+    }
+    if (persistenceFramework_ == "beego") {
+      files.push_back(beego::PersistenceInitFile(project, settings_));
+      files.push_back(beego::TransactionFactoryFile(settings_));
+    }
+    if (persistenceFramework_ == "pg") {
+      files.push_back(pg::PersistenceInitFile(project, settings_));
+      files.push_back(pg::TransactionFactoryFile(project, settings_));
+      pg::PersistenceConstantData constants;
+      constants.LoadFrom(project);
+      files.push_back(pg::PersistenceConstantFile(constants));
+    }
+    if (deployWay_ == "k8s") {
+      files.push_back(deploy::K8sDeclarationFile(project, settings_));
+      files.push_back(deploy::K8sInstallFile(project));
+    }
+  }
+  return files;
+}
+
+}  // namespace vantor::go_service::project

@@ -1,0 +1,27 @@
+#include "go_service/start_up.h"
+
+#include <gtest/gtest.h>
+
+namespace vantor::go_service {
+namespace {
+
+TEST(StartUpTest, ImportsBlankCountsOnlyABlankImportOfThePath) {
+  const std::string path = "example/shop/pkg/port/beego/routers";
+  const struct {
+    const char* source;
+    bool imports;
+  } cases[] = {
+      {"import (\n\t_ \"example/shop/pkg/port/beego/routers\"\n)\n", true},
+      {"import _ \"example/shop/pkg/port/beego/routers\"\n", true},
+      {"import (\n\t// _ \"example/shop/pkg/port/beego/routers\"\n)\n", false},
+      {"import (\n\t\"example/shop/pkg/port/beego/routers\"\n)\n", false},
+      {"import (\n\t_ \"example/shop/pkg/port/beego/routers/v2\"\n)\n", false},
+      {"import (\n\t_ \"other/example/shop/pkg/port/beego/routers\"\n)\n", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ImportsBlank(c.source, path), c.imports) << c.source;
+  }
+}
+
+}  // namespace
+}  // namespace vantor::go_service

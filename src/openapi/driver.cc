@@ -1,0 +1,14 @@
+#include "openapi/driver.h"
+
+#include "openapi/commands.h"
+#include "run/run.h"
+
+namespace vantor::openapi {
+
+std::vector<std::string> Generate(const std::string& drume_dir, const std::string& out_dir,
+                                  const std::string& command, const run::Options& options,
+                                  std::ostream& notices) {
+  return run::GenerateFromTable(Commands(), drume_dir, out_dir, command, options, notices);
+}
+
+}  // namespace vantor::openapi

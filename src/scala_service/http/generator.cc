@@ -1,0 +1,71 @@
+#include "scala_service/http/generator.h"
+
+#include "base/error.h"
+#include "codegen/naming.h"
+#include "codegen/scala/naming.h"
+#include "dsl/expr/root.h"
+#include "scala_service/common/layout.h"
+#include "scala_service/common/model.h"
+#include "scala_service/http/integration.h"
+#include "scala_service/http/model.h"
+#include "scala_service/http/protocol.h"
+#include "scala_service/http/route.h"
+
+namespace vantor::scala_service::http {
+namespace {
+
+namespace expr = dsl::expr;
+
+constexpr char kWhat[] = "http路由";
+
+}  // namespace
+
+Generator::Generator(const run::Options& options)
+    : serviceParentModuleName_(run::OptString(options, "serviceParentModuleName")),
+      routeName_(run::OptString(options, "routeName")),
+      subProjectName_(run::OptString(options, "subProjectName")),
+      modelName_(run::OptString(options, "modelName")) {}
+
+std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
+  std::vector<codegen::File> files;
+  for (dsl::Root* r : roots) {
+    auto* root = dynamic_cast<expr::RootExpr*>(r);
+    if (root == nullptr) continue;
+    const expr::HTTPServiceExpr& http_service = FindHttpService(*root, routeName_);
+    if (http_service.Service == nullptr) {
+      throw Error("HTTP服务 " + codegen::Printable(routeName_) +
+                  " 没有对应的服务，无法生成http路由");
+    }
+    const expr::ServiceExpr& service = *http_service.Service;
+    const expr::SchemaExpr& schema =
+        common::FindSchema(*root, modelName_.empty() ? service.Name : modelName_, kWhat);
+    codegen::scala::RequireWord("HTTP服务名称", http_service.Name());
+    common::CheckServiceNames(service);
+    common::CheckSchemaName(schema);
+    const expr::Object& object = common::SchemaObject(schema, kWhat);
+    common::CheckMemberNames(object, "schema " + schema.Name());
+    const common::Layout layout(*root, subProjectName_);
+    common::CheckedModule("关联服务父模块名称", serviceParentModuleName_);
+
+    RouterData routes;
+    routes.LoadFrom(*root, http_service, layout);
+    if (!serviceParentModuleName_.empty()) {
+      SprayJsonSupportData json;
+      json.LoadFrom(*root, schema, service, layout);
+      files.push_back(SprayJsonSupportFile(json));
+    }
+    RequestData request;
+    request.LoadFrom(*root, schema, service, layout);
+    files.push_back(RequestFile(request));
+    SuccessResponseData response;
+    response.LoadFrom(schema, service, layout);
+    files.push_back(SuccessResponseFile(response));
+    files.push_back(RouterFile(routes));
+    RouterIntegrationTestData test;
+    test.LoadFrom(http_service, schema, routes, layout);
+    files.push_back(RouterIntegrationTestFile(test));
+  }
+  return files;
+}
+
+}  // namespace vantor::scala_service::http

@@ -1,0 +1,177 @@
+#include "scala_service/http/protocol.h"
+
+#include "codegen/naming.h"
+#include "scala_service/common/fields.h"
+#include "scala_service/common/model.h"
+#include "scala_service/common/scala_file.h"
+#include "scala_service/http/model.h"
+
+namespace vantor::scala_service::http {
+namespace {
+
+namespace expr = dsl::expr;
+
+constexpr char kRequestObject[] = R"(object {{ .FirstUpperName }}Request {
+{{- range .RequestBodyDatas }}
+  final case class {{ .FirstUpperName }}RequestBody(
+{{- range .FieldDatas }}
+                                                    {{ ident .FirstLowerName }}: {{ if .IsOption }}Option[{{ .TypeFirstUpperName }}]{{ else }}{{ .TypeFirstUpperName }}{{ end }},
+{{- end }}
+                                                  )
+{{- end }}
+}
+)";
+
+constexpr char kSuccessResponseObject[] = R"(object {{ .FirstUpperName }}Response {
+{{- range .MethodDatas }}
+  final case class {{ .FirstUpperName }}SuccessResponse(
+    code: Int = 0,
+    msg: String = "ok",
+    data: {{ .FirstUpperName }}Behavior.{{ .FirstUpperName }}SuccessData,
+  ) extends SuccessResponse
+{{- end }}
+}
+)";
+
+// A format's jsonFormatN must take as many fields as its class has: a request body has one per
+// flattened payload member, and the list method's success data carries the count and the list.
+constexpr char kSprayJsonSupportTrait[] =
+    R"(trait {{ .FirstUpperName }}JsonSupport extends SprayJsonSupport {
+  import DefaultJsonProtocol._
+{{- range .MessageProtocolDatas }}
+  implicit val {{ .FirstLowerName }}RequestBodyDataFormat: RootJsonFormat[{{ $.FirstUpperName }}Request.{{ .FirstUpperName }}RequestBody] = jsonFormat{{ .ParameterCount }}({{ $.FirstUpperName }}Request.{{ .FirstUpperName }}RequestBody)
+{{- end }}
+{{- range .ValueObjects }}
+  implicit val {{ ident .FormatName }}: RootJsonFormat[{{ ident .FirstUpperName }}] = jsonFormat{{ .ParameterCount }}({{ ident .FirstUpperName }})
+{{- end }}
+  implicit val {{ .FirstLowerName }}Format: RootJsonFormat[{{ ident .FirstUpperName }}] = jsonFormat{{ .EntityParameterCount }}({{ ident .FirstUpperName }})
+{{- range .MessageProtocolDatas }}
+  implicit val {{ .FirstLowerName }}SuccessDataFormat: RootJsonFormat[{{ .FirstUpperName }}Behavior.{{ .FirstUpperName }}SuccessData] = jsonFormat{{ if .IsList }}2{{ else }}1{{ end }}({{ .FirstUpperName }}Behavior.{{ .FirstUpperName }}SuccessData)
+  implicit val {{ .FirstLowerName }}FailDataFormat: RootJsonFormat[{{ .FirstUpperName }}Behavior.{{ .FirstUpperName }}FailData] = jsonFormat1({{ .FirstUpperName }}Behavior.{{ .FirstUpperName }}FailData)
+{{- end }}
+{{- range .MessageProtocolDatas }}
+  implicit val {{ .FirstLowerName }}SuccessResponseFormat: RootJsonFormat[{{ .FirstUpperName }}SuccessResponse] = jsonFormat3({{ .FirstUpperName }}SuccessResponse)
+{{- end }}
+}
+)";
+
+std::string Upper(const std::string& name) { return codegen::CamelCase(name, true, false); }
+
+bool IsList(const expr::MethodExpr& method, const expr::ServiceExpr& service) {
+  return method.Name == "list" + Upper(service.Name);
+}
+
+}  // namespace
+
+void RequestData::LoadFrom(expr::RootExpr& root, const expr::SchemaExpr& schema,
+                           const expr::ServiceExpr& service, const common::Layout& layout) {
+  FirstUpperName = Upper(schema.Name());
+  PackName = layout.Package("actor.http.protocol.request");
+  RelativePath = layout.Path("actor.http.protocol.request", FirstUpperName + "Request.scala");
+  for (const expr::MethodExpr* method : service.Methods) {
+    RequestBodyData body{Upper(method->Name), {}};
+    for (const common::FlatField& field : common::FlatFields(root, PayloadObject(root, *method))) {
+      body.FieldDatas.push_back({field.Name, field.TypeName, field.IsOption});
+    }
+    RequestBodyDatas.push_back(std::move(body));
+  }
+}
+
+codegen::File RequestFile(const RequestData& data) {
+  codegen::List bodies;
+  for (const RequestBodyData& b : data.RequestBodyDatas) {
+    codegen::List fields;
+    for (const RequestFieldData& f : b.FieldDatas) {
+      fields.emplace_back(codegen::Record()
+                              .Set("FirstLowerName", f.FirstLowerName)
+                              .Set("TypeFirstUpperName", f.TypeFirstUpperName)
+                              .Set("IsOption", f.IsOption));
+    }
+    bodies.emplace_back(codegen::Record()
+                            .Set("FirstUpperName", b.FirstUpperName)
+                            .Set("FieldDatas", std::move(fields)));
+  }
+  codegen::Record record;
+  record.Set("FirstUpperName", data.FirstUpperName).Set("RequestBodyDatas", std::move(bodies));
+  return common::ScalaFile(data.RelativePath, data.PackName, {}, "request-object", kRequestObject,
+                           std::move(record));
+}
+
+void SuccessResponseData::LoadFrom(const expr::SchemaExpr& schema, const expr::ServiceExpr& service,
+                                   const common::Layout& layout) {
+  FirstUpperName = Upper(schema.Name());
+  FirstLowerName = schema.Name();
+  PackName = layout.Package("actor.http.protocol.response");
+  RelativePath = layout.Path("actor.http.protocol.response", FirstUpperName + "Response.scala");
+  for (const expr::MethodExpr* method : service.Methods) {
+    MethodDatas.push_back({Upper(method->Name), method->Name, IsList(*method, service)});
+  }
+}
+
+codegen::File SuccessResponseFile(const SuccessResponseData& data) {
+  codegen::List methods;
+  for (const ResponseMethodData& m : data.MethodDatas) {
+    methods.emplace_back(codegen::Record()
+                             .Set("FirstUpperName", m.FirstUpperName)
+                             .Set("FirstLowerName", m.FirstLowerName)
+                             .Set("IsList", m.IsList));
+  }
+  codegen::Record record;
+  record.Set("FirstUpperName", data.FirstUpperName)
+      .Set("FirstLowerName", data.FirstLowerName)
+      .Set("MethodDatas", std::move(methods));
+  return common::ScalaFile(data.RelativePath, data.PackName, {}, "success-response-object",
+                           kSuccessResponseObject, std::move(record));
+}
+
+void SprayJsonSupportData::LoadFrom(expr::RootExpr& root, const expr::SchemaExpr& schema,
+                                    const expr::ServiceExpr& service,
+                                    const common::Layout& layout) {
+  FirstUpperName = Upper(schema.Name());
+  FirstLowerName = schema.Name();
+  PackName = layout.Package("actor.http.protocol.json");
+  RelativePath = layout.Path("actor.http.protocol.json", FirstUpperName + "JsonSupport.scala");
+  const expr::Object& object = common::SchemaObject(schema, "http路由");
+  EntityParameterCount = static_cast<int>(object.size());
+  for (const expr::NamedAttributeExpr& member : object) {
+    const expr::Object* value_object =
+        expr::AsObject(member.Attribute ? member.Attribute->Type : nullptr);
+    if (value_object == nullptr) continue;
+    ValueObjects.push_back({Upper(member.Name), member.Name, member.Name + "Format",
+                            static_cast<int>(value_object->size())});
+  }
+  for (const expr::MethodExpr* method : service.Methods) {
+    MessageProtocolDatas.push_back({Upper(method->Name), method->Name, IsList(*method, service),
+                                    static_cast<int>(common::FlatPayload(root, *method)->size())});
+  }
+}
+
+codegen::File SprayJsonSupportFile(const SprayJsonSupportData& data) {
+  codegen::List methods, value_objects;
+  for (const JsonMessageProtocolData& m : data.MessageProtocolDatas) {
+    methods.emplace_back(codegen::Record()
+                             .Set("FirstUpperName", m.FirstUpperName)
+                             .Set("FirstLowerName", m.FirstLowerName)
+                             .Set("IsList", m.IsList)
+                             .Set("ParameterCount", m.ParameterCount));
+  }
+  for (const JsonValueObjectData& v : data.ValueObjects) {
+    value_objects.emplace_back(codegen::Record()
+                                   .Set("FirstUpperName", v.FirstUpperName)
+                                   .Set("FirstLowerName", v.FirstLowerName)
+                                   .Set("FormatName", v.FormatName)
+                                   .Set("ParameterCount", v.ParameterCount));
+  }
+  codegen::Record record;
+  record.Set("FirstUpperName", data.FirstUpperName)
+      .Set("FirstLowerName", data.FirstLowerName)
+      .Set("EntityParameterCount", data.EntityParameterCount)
+      .Set("MessageProtocolDatas", std::move(methods))
+      .Set("ValueObjects", std::move(value_objects));
+  return common::ScalaFile(data.RelativePath, data.PackName,
+                           {"akka.http.scaladsl.marshallers.sprayjson.SprayJsonSupport",
+                            "spray.json.{DefaultJsonProtocol, RootJsonFormat}"},
+                           "spray-json-support-trait", kSprayJsonSupportTrait, std::move(record));
+}
+
+}  // namespace vantor::scala_service::http

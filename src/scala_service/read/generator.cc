@@ -1,0 +1,58 @@
+#include "scala_service/read/generator.h"
+
+#include "dsl/expr/root.h"
+#include "scala_service/common/fields.h"
+#include "scala_service/common/layout.h"
+#include "scala_service/common/model.h"
+#include "scala_service/read/query.h"
+#include "scala_service/read/slick.h"
+
+namespace vantor::scala_service::read {
+namespace {
+
+namespace expr = dsl::expr;
+
+constexpr char kWhat[] = "读模型";
+constexpr char kSlick[] = "slick";
+
+}  // namespace
+
+Generator::Generator(const run::Options& options)
+    : modelName_(run::OptString(options, "modelName")),
+      subProjectName_(run::OptString(options, "subProjectName")),
+      persistenceFramework_(run::OptString(options, "persistenceFramework")) {}
+
+std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
+  std::vector<codegen::File> files;
+  for (dsl::Root* r : roots) {
+    auto* root = dynamic_cast<expr::RootExpr*>(r);
+    if (root == nullptr) continue;
+    const expr::SchemaExpr& schema = common::FindSchema(*root, modelName_, kWhat);
+    common::CheckSchemaName(schema);
+    const expr::Object& object = common::SchemaObject(schema, kWhat);
+    common::CheckMemberNames(object, "schema " + schema.Name());
+    const common::Layout layout(*root, subProjectName_);
+    const std::vector<FlatField> fields = common::FlatFields(*root, object);
+
+    DtoData dto;
+    dto.LoadFrom(schema, fields, layout);
+    files.push_back(DtoFile(dto));
+    if (persistenceFramework_.empty()) continue;
+    DaoBehaviorData behavior;
+    behavior.LoadFrom(schema, layout);
+    files.push_back(DaoBehaviorFile(behavior));
+    if (persistenceFramework_ != kSlick) continue;
+    SchemaData table;
+    table.LoadFrom(schema, fields, layout);
+    files.push_back(SchemaFile(table));
+    DaoData dao;
+    dao.LoadFrom(schema, fields, layout);
+    files.push_back(DaoFile(dao));
+    DbIoActionData actions;
+    actions.LoadFrom(schema, fields, layout);
+    files.push_back(DbIoActionFile(actions));
+  }
+  return files;
+}
+
+}  // namespace vantor::scala_service::read

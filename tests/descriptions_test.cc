@@ -223,13 +223,13 @@ TEST_F(DescriptionsTest, CurdCopiesTheGivenListsAsEachMethodNeeds) {
           names_and_tail + "  - ref: count\n    required: true\n" + result_rest);
 }
 
-TEST_F(DescriptionsTest, OnlyTheLetterQMakesAQuery) {
+TEST_F(DescriptionsTest, TheLetterQMakesAQueryAndCACommand) {
   struct Case {
     std::vector<std::string> flags;
     std::string type;
   };
   const std::vector<Case> cases = {
-      {{"--mt", "q"}, "query"}, {{"--mt", "query"}, "command"}, {{}, "command"}};
+      {{"--mt", "q"}, "query"}, {{"--mt", "c"}, "command"}, {{}, "command"}};
   for (size_t i = 0; i < cases.size(); ++i) {
     const std::string name = "m" + std::to_string(i);
     std::vector<std::string> args = {"--sn",   "user",   "--mn",   name,

@@ -172,6 +172,28 @@ TEST(CombinesTest, ChainDeeperThanTheLimitIsRefusedThroughSchemasReadBefore) {
   }
 }
 
+// A chain of schemas each combining the next, each with a member of its own, would copy the
+// square of its length: refused once the members copied pass the bound, before memory grows.
+TEST(CombinesTest, ChainsThatCopyTooManyMembersAreRefused) {
+  constexpr int kSchemas = 3000;  // about 4.5 million copies
+  MemoryReader files = Folder();
+  for (int i = 0; i < kSchemas; ++i) {
+    std::vector<std::string> combines;
+    if (i + 1 < kSchemas) combines = {"c" + std::to_string(i + 1)};
+    files.Add(
+        "m/schemas/c" + std::to_string(i) + ".yaml",
+        Schema("c" + std::to_string(i), "    - name: v" + std::to_string(i) + "\n", combines));
+  }
+  expr::RootExpr root;
+  try {
+    OnLargeStack([&] { Read(root, files); });
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_THAT(std::string(e.what()),
+                ::testing::HasSubstr("combines copy more than 1000000 members in all; schema "));
+  }
+}
+
 // Thousands of schemas, each with an attribute taken from its own file in one of ten sub-folders.
 TEST(RefTest, EveryRefFindsItsFileAmongThousands) {
   constexpr int kSchemas = 5000;

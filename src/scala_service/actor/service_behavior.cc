@@ -138,14 +138,14 @@ std::string LowerFirst(std::string name) {
 void ProxyServiceBehaviorData::LoadFrom(const expr::ServiceExpr& service,
                                         const common::Layout& layout,
                                         const std::string& parent_module) {
-  FirstUpperName = codegen::CamelCase(service.Name, true, false);
+  FirstUpperName = codegen::CamelCase(service.Name, true);
   FirstLowerName = service.Name;
   PackName = ApplicationPackage(layout, parent_module);
   RelativePath = ApplicationPath(layout, parent_module, FirstUpperName + "ServiceBehavior.scala");
   SingleServiceBehaviorDatas.clear();
   for (const expr::MethodExpr* method : service.Methods) {
-    SingleServiceBehaviorDatas.push_back({codegen::CamelCase(method->Name, true, false),
-                                          method->Name, common::MethodTypeName(*method),
+    SingleServiceBehaviorDatas.push_back({codegen::CamelCase(method->Name, true), method->Name,
+                                          common::MethodTypeName(*method),
                                           LowerFirst(method->Name)});
   }
 }

@@ -20,11 +20,11 @@ constexpr char kWhat[] = "http路由";
 
 }  // namespace
 
-Generator::Generator(const run::Options& options)
-    : serviceParentModuleName_(run::OptString(options, "serviceParentModuleName")),
-      routeName_(run::OptString(options, "routeName")),
-      subProjectName_(run::OptString(options, "subProjectName")),
-      modelName_(run::OptString(options, "modelName")) {}
+Generator::Generator(const Options& options)
+    : serviceParentModuleName_(options.service_parent_module_name),
+      routeName_(options.route_name),
+      subProjectName_(options.sub_project_name),
+      modelName_(options.model_name) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
   std::vector<codegen::File> files;

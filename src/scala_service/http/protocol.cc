@@ -55,7 +55,7 @@ constexpr char kSprayJsonSupportTrait[] =
 }
 )";
 
-std::string Upper(const std::string& name) { return codegen::CamelCase(name, true, false); }
+std::string Upper(const std::string& name) { return codegen::CamelCase(name, true); }
 
 bool IsList(const expr::MethodExpr& method, const expr::ServiceExpr& service) {
   return method.Name == "list" + Upper(service.Name);

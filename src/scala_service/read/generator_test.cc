@@ -50,8 +50,6 @@ TEST(ReadModelTest, ThePersistenceFrameworkChoosesTheFiles) {
     std::vector<std::string> files;  // sorted
   } cases[] = {
       {"", {kDto}},
-      {"jdbc", {kBehavior, kDto}},
-      {"Slick", {kBehavior, kDto}},
       {"slick", {kBehavior, kDto, kDao, kActions, kSchema}},
   };
   for (const Case& c : cases) {

@@ -769,48 +769,35 @@ TEST_F(ServerTest, ServesTheWebPageFromTheBinary) {
   EXPECT_TRUE(posted.status == 404 || posted.status == 405) << posted.Show();
 }
 
-TEST_F(ServerTest, ValidationAnswersTheFirstMissingRequiredFieldAndWritesNothing) {
+// A request is refused with 501 saying why, writing nothing: the first missing required field,
+// a body the route cannot read (never read as "no options": malformed JSON, a body that is not an
+// object, a key the route does not take, a value of another type) or a value an option does not
+// allow.
+TEST_F(ServerTest, RefusedRequestsAnswer501SayingWhyAndWriteNothing) {
   Sandbox box;
   const auto before = Files(box.root);
-  struct Case {
-    std::string path, body, field;
-  } cases[] = {
-      {"/korvo/domain", "{}", "ModelName"},
-      {"/korvo/domain", R"({"modelName":"order"})", "ModelType"},
-      // Keys match whatever their letter case: the model name counts, the type is missing.
-      {"/korvo/domain", R"({"MODELNAME":"order"})", "ModelType"},
-      // A null value is an empty one.
-      {"/korvo/domain", R"({"modelName":null,"modelType":"entity"})", "ModelName"},
-      {"/korvo/service", R"({"serviceName":"order"})", "ParentModuleName"},
-      {"/korvo/api/http", R"({"routeName":"order"})", "ServiceParentModuleName"},
-      {"/korvo/api/http", R"({"serviceParentModuleName":"order"})", "RouteName"},
-      {"/tessik/openapi", "{}", "Version"},
-      {"/tessik/openapi", "", "Version"},
-      {"/drume-dsl/attribute", R"({"attributeDescription":"x"})", "AttributeName"},
-      {"/drume-dsl/service", R"({"serviceName":"product"})", "MethodName"},
-      {"/drume-dsl/api", R"({"serviceName":"order"})", "ApiName"},
-      {"/drume-dsl/api", R"({"apiName":"order","isBaseCurd":true})", "ServiceName"},
+  auto Required = [](const std::string& field) {
+    return field + ".Required.  " + field + " Can not be empty";
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path + " " + c.body);
-    Answer a = Post(c.path, box.Headers(), c.body);
-    EXPECT_EQ(a.status, 200);
-    EXPECT_EQ(a.code(), 501) << a.Show();
-    EXPECT_EQ(a.msg(), c.field + ".Required.  " + c.field + " Can not be empty");
-    EXPECT_FALSE(a.has_data()) << a.Show();
-  }
-  EXPECT_THAT(Differing(Files(box.root), before), IsEmpty());
-}
-
-// A body the route cannot read is refused saying why, never read as "no options": malformed JSON,
-// a body that is not an object, a key the route does not take, a value of another type or one the
-// option does not allow.
-TEST_F(ServerTest, BodiesThatCannotBeReadAreRefusedSayingWhy) {
-  Sandbox box;
-  const auto before = Files(box.root);
   struct Case {
-    std::string path, body, message;
+    std::string path, body, message;  // message: how the answer's message starts
   } cases[] = {
+      {"/korvo/domain", "{}", Required("ModelName")},
+      {"/korvo/domain", R"({"modelName":"order"})", Required("ModelType")},
+      // Keys match whatever their letter case: the model name counts, the type is missing.
+      {"/korvo/domain", R"({"MODELNAME":"order"})", Required("ModelType")},
+      // A null value is an empty one.
+      {"/korvo/domain", R"({"modelName":null,"modelType":"entity"})", Required("ModelName")},
+      {"/korvo/service", R"({"serviceName":"order"})", Required("ParentModuleName")},
+      {"/korvo/api/http", R"({"routeName":"order"})", Required("ServiceParentModuleName")},
+      {"/korvo/api/http", R"({"serviceParentModuleName":"order"})", Required("RouteName")},
+      {"/tessik/openapi", "{}", Required("Version")},
+      {"/tessik/openapi", "", Required("Version")},
+      {"/drume-dsl/attribute", R"({"attributeDescription":"x"})", Required("AttributeName")},
+      {"/drume-dsl/service", R"({"serviceName":"product"})", Required("MethodName")},
+      {"/drume-dsl/api", R"({"serviceName":"order"})", Required("ApiName")},
+      {"/drume-dsl/api", R"({"apiName":"order","isBaseCurd":true})", Required("ServiceName")},
+      // Bodies the route cannot read.
       {"/drume-dsl/schema", "schemaName=product", "请求体不是合法的JSON："},
       {"/korvo/domain", R"({"modelName":"order",)", "请求体不是合法的JSON："},
       {"/drume-dsl/schema", R"(["product"])", "请求体必须是JSON对象"},

@@ -2,6 +2,7 @@
 
 #include "cmd/cli.h"
 #include "cmd/family.h"
+#include "descriptions/init.h"
 #include "families/families.h"
 #include "server/server.h"
 #include "validate/commands.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     vantor::cmd::AddFamily(cli, *family);
   }
   vantor::validate::AddCommands(cli);
+  cli.SetInitRun(vantor::descriptions::Init);
   cli.SetHttpRun([](const vantor::cmd::HttpFlags& flags) {
     return vantor::server::Serve({flags.host, flags.port}, std::cout, std::cerr);
   });

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1154,6 +1155,55 @@ TEST_F(ServerTest, FiftyClientsAtOnceEachGetTheirOwnAnswer) {
     EXPECT_EQ(RelativeTo(out, a.FilePaths()), Keys(k.files));
     EXPECT_THAT(Differing(Files(out), k.files), IsEmpty());
     EXPECT_EQ(Files(roots[i]).size(), k.files.size()) << "files beside " << out;
+  }
+}
+
+// SIGTERM stops the server whenever it comes: before, at or just after the "listening" line.
+TEST(ServerProcessTest, SigtermAtAnyMomentStopsTheServer) {
+  TempDir cwd, logs;
+  std::mt19937 random(20261217);
+  auto now = [] { return std::chrono::steady_clock::now(); };
+  for (int run = 0; run < 40; ++run) {
+    const std::string log = logs.path() + "/" + std::to_string(run) + ".log";
+    std::string binary = VANTOR_BINARY, http = "http", p = "-p", zero = "0";
+    char* argv[] = {binary.data(), http.data(), p.data(), zero.data(), nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      if (chdir(cwd.path().c_str()) != 0) _exit(127);
+      execv(argv[0], argv);
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Half the runs wait for the line first; then a pause of 0 to 3 ms either way.
+    if (run % 2 == 0) {
+      for (auto end = now() + std::chrono::seconds(10);
+           now() < end && Slurp(log).find("listening") == std::string::npos;) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    kill(pid, SIGTERM);
+    std::string how = "still running 10 s after SIGTERM";
+    for (auto end = now() + std::chrono::seconds(10); now() < end;
+         std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        how = DescribeExit(status);
+        break;
+      }
+    }
+    if (how.rfind("still running", 0) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    // Before the server takes signals over, the default action ends it.
+    EXPECT_TRUE(how == "exit status 0" || how == "killed by signal 15")
+        << "run " << run << ": " << how << "\n"
+        << Slurp(log);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <ostream>
 #include <thread>
 
@@ -180,13 +181,15 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
     std::atomic<bool> done{false};
     std::thread watcher([&] {
       const timespec tick{0, 200 * 1000 * 1000};
-      while (!done) {
+      while (!done && !stopped) {
         const int sig = sigtimedwait(&stop_signals, nullptr, &tick);
-        if (sig == SIGINT || sig == SIGTERM) {
-          stopped = true;
-          server.stop();
-          return;
-        }
+        stopped = sig == SIGINT || sig == SIGTERM;
+      }
+      // A signal that comes before the server runs finds nothing to stop: stopping is asked
+      // again until listening has returned.
+      while (!done) {
+        server.stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
     });
     out << "vantor http: listening on http://" << options.host << ":" << port << "\n";

@@ -510,6 +510,7 @@ bool Connections::Run() {
   s.Watch(s.wake);
   s.pool = std::make_unique<httplib::ThreadPool>(s.limits.workers);
   bool accepting = true;
+  Clock::time_point checked = Clock::now();
   for (;;) {
     if (s.stopping && accepting) {
       accepting = false;
@@ -535,7 +536,11 @@ bool Connections::Run() {
       }
     }
     s.TakeReturned();
-    s.Expire();
+    // Deadlines are seconds long: looking ten times a second is plenty, however busy the loop.
+    if (Clock::now() - checked >= std::chrono::milliseconds(100)) {
+      checked = Clock::now();
+      s.Expire();
+    }
   }
   s.pool->shutdown();
   std::vector<int> left;

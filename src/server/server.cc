@@ -3,8 +3,10 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ostream>
 #include <thread>
@@ -80,6 +82,24 @@ void RegisterPage(httplib::Server& server) {
     server.Get(Pattern(asset.name), answer);
     if (asset.name == "index.html") server.Get("/", answer);
   }
+}
+
+// How many connections may wait for a request: `wanted`, or fewer when the descriptors the
+// process may open (raised as far as allowed) leave less after a reserve for the files runs read
+// and write.
+size_t WaitingRoom(size_t wanted) {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return wanted;
+  const rlim_t most = std::min<rlim_t>(files.rlim_max, 65536);
+  if (files.rlim_cur < most) {
+    files.rlim_cur = most;
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+  }
+  constexpr rlim_t kReserve = 256;
+  const rlim_t room =
+      files.rlim_cur > 2 * kReserve ? files.rlim_cur - kReserve : files.rlim_cur / 2;
+  return std::min<size_t>(wanted, room);
 }
 
 }  // namespace
@@ -207,6 +227,7 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
   } else {
     ConnectionLimits limits;
     limits.max_body_bytes = kMaxBodyBytes;
+    limits.max_waiting = WaitingRoom(limits.max_waiting);
     // What the answers' Keep-Alive header tells clients.
     server.set_keep_alive_timeout(
         std::chrono::duration_cast<std::chrono::seconds>(limits.request_deadline).count());

@@ -1277,5 +1277,35 @@ TEST(ServerProcessTest, IdleAndSlowClientsDoNotHoldUpTheOthers) {
   EXPECT_EQ(server.Stop(), "exit status 0") << Slurp(log);
 }
 
+// One address keeps at most 256 connections waiting for a request: each one beyond closes the
+// one that has waited longest, and a newcomer is still answered.
+TEST(ServerProcessTest, AnAddressKeepsAtMost256ConnectionsWaiting) {
+  TempDir cwd, logs;
+  const std::string log = logs.path() + "/server.log";
+  Server server;
+  ASSERT_TRUE(server.Start({}, cwd.path(), log)) << Slurp(log);
+  constexpr size_t kKept = 256, kOpened = 300;
+  std::vector<int> waiting;
+  for (size_t i = 0; i < kOpened; ++i) {
+    waiting.push_back(Connect(server.port()));
+    ASSERT_GE(waiting.back(), 0);
+    // In order of arrival: the server sees each before the next.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  httplib::Client client("127.0.0.1", server.port());
+  client.set_read_timeout(5);
+  Answer a(client.Get("/help/deploy-ways"));
+  EXPECT_EQ(a.code(), 0) << a.Show();
+  // The newcomer above made room too: the first kOpened + 1 - kKept are gone, the rest wait.
+  for (size_t i = 0; i < kOpened; ++i) {
+    bool closed = false;
+    ReadUntilClosed(waiting[i], std::chrono::milliseconds(i < kOpened + 1 - kKept ? 2000 : 0),
+                    &closed);
+    EXPECT_EQ(closed, i < kOpened + 1 - kKept) << "connection " << i;
+    close(waiting[i]);
+  }
+  EXPECT_EQ(server.Stop(), "exit status 0") << Slurp(log);
+}
+
 }  // namespace
 }  // namespace vantor::testing

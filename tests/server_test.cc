@@ -1307,5 +1307,40 @@ TEST(ServerProcessTest, AnAddressKeepsAtMost256ConnectionsWaiting) {
   EXPECT_EQ(server.Stop(), "exit status 0") << Slurp(log);
 }
 
+// Clients that ask for the page's largest file and never read the answer keep no worker: the
+// answers are written by the same loop that reads requests, as far as each socket takes them.
+TEST(ServerProcessTest, ClientsThatDoNotReadTheirAnswersHoldUpNoOne) {
+  TempDir cwd, logs;
+  const std::string log = logs.path() + "/server.log";
+  Server server;
+  ASSERT_TRUE(server.Start({}, cwd.path(), log)) << Slurp(log);
+  std::vector<int> deaf;
+  for (int i = 0; i < 200; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    const int small = 1024;  // set before connecting, so the window stays small
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(server.port());
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const std::string request = "GET /app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    deaf.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int i = 0; i < 10; ++i) {
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_connection_timeout(5);
+    client.set_read_timeout(5);
+    Answer a(client.Get("/help/deploy-ways"));
+    EXPECT_EQ(a.code(), 0) << "request " << i << ": " << a.Show();
+  }
+  for (int fd : deaf) close(fd);
+  EXPECT_EQ(server.Stop(), "exit status 0") << Slurp(log);
+}
+
 }  // namespace
 }  // namespace vantor::testing

@@ -4,7 +4,6 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -33,7 +32,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 // After a refusal the rest of the request is read and dropped for this long, so that closing a
 // socket with unread bytes does not reset the connection before the client reads the answer.
 constexpr auto kDrainTime = std::chrono::seconds(2);
-// A response must be written within this; a client that does not read it loses the connection.
+// An answer must be taken within this; a client that does not read it loses the connection.
 constexpr auto kWriteDeadline = std::chrono::seconds(10);
 constexpr size_t kMaxChunkLine = 1024;
 
@@ -187,18 +186,15 @@ RequestScan ScanRequest(std::string_view bytes, const ConnectionLimits& limits) 
 
 namespace {
 
-// One complete request to the routes, the answer straight to the client's socket.
+// One complete request to the routes; the answer is kept for the loop to write, so no worker
+// waits for a client that reads slowly.
 class RequestStream : public httplib::Stream {
  public:
   RequestStream(int fd, std::string request, std::string ip, int port)
-      : fd_(fd),
-        request_(std::move(request)),
-        ip_(std::move(ip)),
-        port_(port),
-        deadline_(Clock::now() + kWriteDeadline) {}
+      : fd_(fd), request_(std::move(request)), ip_(std::move(ip)), port_(port) {}
 
   bool is_readable() const override { return at_ < request_.size(); }
-  bool is_writable() const override { return !failed_ && Clock::now() < deadline_; }
+  bool is_writable() const override { return true; }
 
   ssize_t read(char* ptr, size_t size) override {
     const size_t n = std::min(size, request_.size() - at_);
@@ -208,23 +204,8 @@ class RequestStream : public httplib::Stream {
   }
 
   ssize_t write(const char* ptr, size_t size) override {
-    size_t done = 0;
-    while (done < size && !failed_) {
-      const ssize_t n = send(fd_, ptr + done, size - done, MSG_NOSIGNAL);
-      if (n > 0) {
-        done += static_cast<size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
-        pollfd p{fd_, POLLOUT, 0};
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) < 0) failed_ = true;
-      } else {
-        failed_ = true;
-      }
-    }
-    return failed_ ? -1 : static_cast<ssize_t>(size);
+    answer_.append(ptr, size);
+    return static_cast<ssize_t>(size);
   }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -246,7 +227,7 @@ class RequestStream : public httplib::Stream {
   }
   socket_t socket() const override { return fd_; }
 
-  bool failed() const { return failed_; }
+  std::string TakeAnswer() { return std::move(answer_); }
 
  private:
   int fd_;
@@ -254,8 +235,7 @@ class RequestStream : public httplib::Stream {
   size_t at_ = 0;
   std::string ip_;
   int port_;
-  Clock::time_point deadline_;
-  bool failed_ = false;
+  std::string answer_;
 };
 
 const char* Reason(int status) {
@@ -279,6 +259,10 @@ struct Conn {
   std::string ip;
   int port = 0;
   bool busy = false;       // a worker answers its request
+  bool sending = false;    // its answer is being written
+  bool keep = false;       // once the answer is out, it waits for the next request
+  std::string out;         // the answer
+  size_t sent = 0;         // how much of it the socket took
   bool draining = false;   // refused: what still comes is dropped until the client closes
   bool continued = false;  // "100 Continue" was sent for the request in progress
   size_t served = 0;
@@ -294,19 +278,25 @@ struct Connections::State {
   int wake = -1;
   std::atomic<bool> stopping{false};
   std::mutex mu;
-  std::vector<std::pair<int, bool>> returned;  // by workers: socket, whether to keep it open
-  std::unordered_map<int, Conn> conns;         // by socket; only the loop's thread touches it
+  struct Answered {
+    int fd;
+    bool keep;  // the connection stays open for another request
+    std::string answer;
+  };
+  std::vector<Answered> returned;       // by workers
+  std::unordered_map<int, Conn> conns;  // by socket; only the loop's thread touches it
   std::unordered_map<std::string, size_t> per_address;
   size_t busy = 0;
+  size_t sending = 0;
   std::unique_ptr<httplib::ThreadPool> pool;
 
   State(Routes& r, int l, ConnectionLimits lim) : routes(r), listener(l), limits(lim) {}
 
-  void Watch(int fd) {
+  void Watch(int fd, uint32_t events = EPOLLIN, int op = EPOLL_CTL_ADD) {
     epoll_event ev{};
-    ev.events = EPOLLIN;
+    ev.events = events;
     ev.data.fd = fd;
-    epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &ev);
+    epoll_ctl(epoll, op, fd, &ev);
   }
 
   void Close(int fd) {
@@ -314,6 +304,7 @@ struct Connections::State {
     if (it == conns.end()) return;
     epoll_ctl(epoll, EPOLL_CTL_DEL, fd, nullptr);
     close(fd);
+    if (it->second.sending) --sending;
     if (--per_address[it->second.ip] == 0) per_address.erase(it->second.ip);
     conns.erase(it);
   }
@@ -411,10 +402,10 @@ struct Connections::State {
     pool->enqueue([this, fd, last, ip = c.ip, port = c.port, request = std::move(request)] {
       RequestStream stream(fd, request, ip, port);
       bool closed = false;
-      const bool written = routes.process_request(stream, last, closed, [](httplib::Request&) {});
+      const bool answered = routes.process_request(stream, last, closed, [](httplib::Request&) {});
       {
         std::lock_guard<std::mutex> lock(mu);
-        returned.emplace_back(fd, written && !closed && !last && !stream.failed());
+        returned.push_back({fd, answered && !closed && !last, stream.TakeAnswer()});
       }
       const uint64_t one = 1;
       (void)!write(wake, &one, sizeof one);
@@ -425,6 +416,10 @@ struct Connections::State {
     auto it = conns.find(fd);
     if (it == conns.end() || it->second.busy) return;
     Conn& c = it->second;
+    if (c.sending) {
+      Send(fd, true);
+      return;
+    }
     // Enough for any request the limits let through and a little more, so a refusal is certain.
     const size_t most = limits.max_head_bytes + 2 * limits.max_body_bytes + 2 * kMaxChunkLine;
     char buf[65536];
@@ -443,23 +438,54 @@ struct Connections::State {
     if (!c.draining) Advance(fd);
   }
 
+  // Writes what the socket takes of the answer; once all of it is out, the connection waits for
+  // its next request or closes.
+  void Send(int fd, bool watched) {
+    Conn& c = conns.at(fd);
+    while (c.sent < c.out.size()) {
+      const ssize_t n =
+          send(fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) {
+        c.sent += static_cast<size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!watched) Watch(fd, EPOLLOUT);
+        return;
+      } else {
+        Close(fd);
+        return;
+      }
+    }
+    c.sending = false;
+    --sending;
+    std::string().swap(c.out);
+    if (!c.keep || stopping) {
+      Close(fd);
+      return;
+    }
+    c.since = Clock::now();
+    Watch(fd, EPOLLIN, watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD);
+    Advance(fd);  // a pipelined request may be there already
+  }
+
   void TakeReturned() {
-    std::vector<std::pair<int, bool>> back;
+    std::vector<Answered> back;
     {
       std::lock_guard<std::mutex> lock(mu);
       back.swap(returned);
     }
-    for (const auto& [fd, keep] : back) {
-      Conn& c = conns.at(fd);
+    for (Answered& a : back) {
+      Conn& c = conns.at(a.fd);
       c.busy = false;
       --busy;
-      if (!keep || stopping) {
-        Close(fd);
-        continue;
-      }
+      c.sending = true;
+      ++sending;
+      c.keep = a.keep;
+      c.out = std::move(a.answer);
+      c.sent = 0;
       c.since = Clock::now();
-      Watch(fd);
-      Advance(fd);  // a pipelined request may be there already
+      Send(a.fd, false);
     }
   }
 
@@ -467,13 +493,14 @@ struct Connections::State {
     const Clock::time_point now = Clock::now();
     std::vector<int> late;
     for (const auto& [fd, c] : conns) {
-      if (!c.busy && now - c.since > (c.draining ? kDrainTime : limits.request_deadline)) {
-        late.push_back(fd);
-      }
+      const std::chrono::milliseconds allowed = c.sending    ? kWriteDeadline
+                                                : c.draining ? kDrainTime
+                                                             : limits.request_deadline;
+      if (!c.busy && now - c.since > allowed) late.push_back(fd);
     }
     for (int fd : late) {
       Conn& c = conns.at(fd);
-      if (c.draining || c.in.empty()) {
+      if (c.sending || c.draining || c.in.empty()) {
         Close(fd);
       } else {
         Refuse(fd, c, 408,
@@ -517,11 +544,11 @@ bool Connections::Run() {
       epoll_ctl(s.epoll, EPOLL_CTL_DEL, s.listener, nullptr);
       std::vector<int> idle;
       for (const auto& [fd, c] : s.conns) {
-        if (!c.busy) idle.push_back(fd);
+        if (!c.busy && !c.sending) idle.push_back(fd);
       }
       for (int fd : idle) s.Close(fd);
     }
-    if (!accepting && s.busy == 0) break;
+    if (!accepting && s.busy == 0 && s.sending == 0) break;
     epoll_event events[64];
     const int n = epoll_wait(s.epoll, events, 64, 100);
     for (int i = 0; i < n; ++i) {

@@ -309,8 +309,8 @@ struct Connections::State {
     conns.erase(it);
   }
 
-  // Closes the connection that has waited longest for its request (of `ip` when given); false
-  // when every one is being answered.
+  // Closes, of the connections no worker holds (of `ip` when given), the one that has waited
+  // longest for its request or for its answer to be taken; false when workers hold them all.
   bool Evict(const std::string* ip) {
     int oldest = -1;
     Clock::time_point since = Clock::time_point::max();

@@ -1,8 +1,9 @@
 #pragma once
 // The connections of `vantor http`: one thread reads every client's request whole (head and
-// body) before a worker sees it, so a client that sends slowly or not at all holds a socket and a
-// small buffer, never a worker. A request has a deadline from the moment its connection is ready
-// for it, and its size is bounded; a client address may keep only so many connections waiting.
+// body) before a worker sees it, and writes the worker's answer as far as the client takes it, so
+// a client that sends or reads slowly, or not at all, holds a socket and a buffer, never a
+// worker. A request has a deadline from the moment its connection is ready for it, and its size
+// is bounded; a client address may keep only so many connections waiting.
 #include <httplib.h>
 
 #include <chrono>
@@ -29,6 +30,7 @@ struct ConnectionLimits {
   // longest makes room for a new one.
   size_t max_waiting = 4096;
   size_t max_waiting_per_address = 256;
+  // Workers run the routes; generations wait for each other on a worker, so there are many.
   size_t workers = 64;
   size_t max_requests_per_connection = 1000;
 };

@@ -117,8 +117,8 @@ void Register(httplib::Server& server, GenerationController& generation) {
                         body.append(data, size);
                         return true;
                       })) {
-                    if (res.status < 400)
-                      res.status = 400;  // the error handler writes the envelope
+                    // The error handler writes the envelope.
+                    if (res.status < 400) res.status = 400;
                     return;
                   }
                   RequestHeaders headers{Header(req, "X-Drumes-Path"), Header(req, "X-Drume-Name"),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -101,6 +103,40 @@ std::set<std::string> ListeningAddresses(int port) {
     }
   }
   return found;
+}
+
+// A client socket connected to `port` on the loopback address, or -1.
+int Connect(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port);
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// What the server sends on `fd` until it closes the connection (`closed`) or `wait` passes.
+std::string ReadUntilClosed(int fd, std::chrono::milliseconds wait, bool* closed) {
+  std::string got;
+  *closed = false;
+  const auto end = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return got;
+    char buf[4096];
+    const ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) {
+      *closed = true;
+      return got;
+    }
+    got.append(buf, static_cast<size_t>(n));
+  }
 }
 
 std::string DescribeExit(int status) {
@@ -1032,18 +1068,28 @@ TEST_F(ServerTest, BadHeadersAndEscapingNamesAreRefusedBeforeWriting) {
   }
 }
 
-TEST_F(ServerTest, BodiesOverOneMebibyteAreRefused) {
-  Sandbox fits, over;
+// The documented limit holds whatever the content type (a form's body is held to no smaller
+// one), and what the server refuses by itself is answered in the envelope too.
+TEST_F(ServerTest, BodiesUpToOneMebibyteAreTakenWhateverTheirTypeAndRefusalsAreEnvelopes) {
   std::string body = R"({"version":"v2"})";
   body.resize(1 << 20, ' ');
-  Answer at_limit = Post("/tessik/openapi", fits.Headers(), body);
-  EXPECT_EQ(at_limit.code(), 0) << at_limit.Show();
-  EXPECT_FALSE(Files(fits.code).empty());
+  for (const char* type : {kJson, "application/x-www-form-urlencoded", "text/plain"}) {
+    SCOPED_TRACE(type);
+    Sandbox fits, over;
+    Answer at_limit(Client().Post("/tessik/openapi", fits.Headers(), body, type));
+    EXPECT_EQ(at_limit.code(), 0) << at_limit.Show();
+    EXPECT_FALSE(Files(fits.code).empty());
 
-  body += ' ';
-  Answer beyond = Post("/tessik/openapi", over.Headers(), body);
-  EXPECT_EQ(beyond.status, 413) << beyond.Show();
-  EXPECT_TRUE(Files(over.code).empty());
+    Answer beyond(Client().Post("/tessik/openapi", over.Headers(), body + ' ', type));
+    EXPECT_EQ(beyond.status, 413) << beyond.Show();
+    EXPECT_EQ(beyond.code(), 501) << beyond.Show();
+    EXPECT_THAT(beyond.msg(), HasSubstr("1048576"));
+    EXPECT_TRUE(Files(over.code).empty());
+  }
+  Answer nowhere = Get("/no/such/route");
+  EXPECT_EQ(nowhere.status, 404);
+  EXPECT_EQ(nowhere.code(), 501) << nowhere.Show();
+  EXPECT_EQ(nowhere.header("Content-Type"), "application/json; charset=utf-8");
 }
 
 // A failing run answers the message the command line prints for the same request, and the
@@ -1228,6 +1274,122 @@ TEST(ServerProcessTest, ListensOnLoopbackUnlessHostWidensAndStopsOnSigterm) {
     EXPECT_EQ(a.code(), 0) << a.Show();
     EXPECT_EQ(server.Stop(), "exit status 0") << Slurp(log);
   }
+}
+
+// Clients that connect and send nothing, or send a request a byte a second, hold a socket each
+// and no worker: other clients are answered meanwhile, and each slow request is cut off at its
+// deadline (ten seconds) with a 408 in the envelope.
+TEST(ServerProcessTest, IdleAndSlowClientsDoNotHoldUpTheOthers) {
+  TempDir cwd, logs;
+  const std::string log = logs.path() + "/server.log";
+  Server server;
+  ASSERT_TRUE(server.Start({}, cwd.path(), log)) << Slurp(log);
+  std::vector<int> idle, slow;
+  for (int i = 0; i < 200; ++i) idle.push_back(Connect(server.port()));
+  for (int i = 0; i < 64; ++i) slow.push_back(Connect(server.port()));
+  for (int fd : idle) ASSERT_GE(fd, 0);
+  for (int fd : slow) ASSERT_GE(fd, 0);
+  std::atomic<bool> done{false};
+  std::thread trickle([&] {
+    const std::string request =
+        "GET /help/deploy-ways HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(60, 'a');
+    for (size_t at = 0; at < request.size() && !done; ++at) {
+      for (int fd : slow) send(fd, &request[at], 1, MSG_NOSIGNAL);
+      for (int tick = 0; tick < 10 && !done; ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_connection_timeout(5);
+    client.set_read_timeout(5);  // a generous bound: without the front they wait far longer
+    Answer a(client.Get("/help/deploy-ways"));
+    EXPECT_EQ(a.code(), 0) << "request " << i << ": " << a.Show();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  for (int fd : slow) {
+    bool closed = false;
+    const std::string answer = ReadUntilClosed(fd, std::chrono::seconds(15), &closed);
+    EXPECT_THAT(answer, StartsWith("HTTP/1.1 408 "));
+    EXPECT_THAT(answer, HasSubstr(R"({"code":501,"msg":")"));
+    EXPECT_TRUE(closed);
+  }
+  done = true;
+  trickle.join();
+  for (int fd : idle) {
+    bool closed = false;
+    EXPECT_EQ(ReadUntilClosed(fd, std::chrono::seconds(5), &closed), "");
+    EXPECT_TRUE(closed);
+  }
+  for (int fd : idle) close(fd);
+  for (int fd : slow) close(fd);
+  EXPECT_EQ(server.Stop(), "exit status 0") << Slurp(log);
+}
+
+// One address keeps at most 256 connections waiting for a request: each one beyond closes the
+// one that has waited longest, and a newcomer is still answered.
+TEST(ServerProcessTest, AnAddressKeepsAtMost256ConnectionsWaiting) {
+  TempDir cwd, logs;
+  const std::string log = logs.path() + "/server.log";
+  Server server;
+  ASSERT_TRUE(server.Start({}, cwd.path(), log)) << Slurp(log);
+  constexpr size_t kKept = 256, kOpened = 300;
+  std::vector<int> waiting;
+  for (size_t i = 0; i < kOpened; ++i) {
+    waiting.push_back(Connect(server.port()));
+    ASSERT_GE(waiting.back(), 0);
+    // In order of arrival: the server sees each before the next.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  httplib::Client client("127.0.0.1", server.port());
+  client.set_read_timeout(5);
+  Answer a(client.Get("/help/deploy-ways"));
+  EXPECT_EQ(a.code(), 0) << a.Show();
+  // The newcomer above made room too: the first kOpened + 1 - kKept are gone, the rest wait.
+  for (size_t i = 0; i < kOpened; ++i) {
+    bool closed = false;
+    ReadUntilClosed(waiting[i], std::chrono::milliseconds(i < kOpened + 1 - kKept ? 2000 : 0),
+                    &closed);
+    EXPECT_EQ(closed, i < kOpened + 1 - kKept) << "connection " << i;
+    close(waiting[i]);
+  }
+  EXPECT_EQ(server.Stop(), "exit status 0") << Slurp(log);
+}
+
+// Clients that ask for the page's largest file and never read the answer keep no worker: the
+// answers are written by the same loop that reads requests, as far as each socket takes them.
+TEST(ServerProcessTest, ClientsThatDoNotReadTheirAnswersHoldUpNoOne) {
+  TempDir cwd, logs;
+  const std::string log = logs.path() + "/server.log";
+  Server server;
+  ASSERT_TRUE(server.Start({}, cwd.path(), log)) << Slurp(log);
+  std::vector<int> deaf;
+  for (int i = 0; i < 200; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    const int small = 1024;  // set before connecting, so the window stays small
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(server.port());
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const std::string request = "GET /app.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    deaf.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int i = 0; i < 10; ++i) {
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_connection_timeout(5);
+    client.set_read_timeout(5);
+    Answer a(client.Get("/help/deploy-ways"));
+    EXPECT_EQ(a.code(), 0) << "request " << i << ": " << a.Show();
+  }
+  for (int fd : deaf) close(fd);
+  EXPECT_EQ(server.Stop(), "exit status 0") << Slurp(log);
 }
 
 }  // namespace

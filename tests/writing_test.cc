@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run_binary.h"
@@ -41,6 +43,7 @@ struct Child {
   std::map<std::string, std::string> env;  // added to the test's environment, minus VANTOR_*
   std::string cwd;                         // empty: the test's own
   bool remove_cwd = false;                 // the working folder is deleted before vantor starts
+  mode_t mask = 022;                       // the umask vantor starts with
 };
 
 // Starts the children together and waits for all of them. Each is forked first and held at a
@@ -92,6 +95,7 @@ std::vector<Result> RunTogether(const std::vector<Child>& children) {
       if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
       if (!c.cwd.empty() && chdir(c.cwd.c_str()) != 0) _exit(127);
       if (c.remove_cwd && rmdir(c.cwd.c_str()) != 0) _exit(127);
+      umask(c.mask);
       execve(p.argv[0], p.argv.data(), p.envp.data());
       _exit(127);
     }
@@ -427,6 +431,71 @@ TEST_F(WritingTest, AFailingRunWritesNothing) {
       EXPECT_EQ(NonFolders(Out()), std::set<std::string>{kRepositoryFactory});
     }
     EXPECT_FALSE(fs::exists(Out() + "/pkg/domain/user.go"));
+  }
+}
+
+// A folder of the output swapped again and again for a symlink to a folder outside (an atomic
+// exchange of the two names) while runs write into it: a run may fail, but nothing is ever
+// written through the link.
+TEST_F(WritingTest, AFolderSwappedForASymlinkWhileRunsWriteIsNeverFollowed) {
+  const std::string domain = Out() + "/pkg/domain";
+  const std::string swap = Out() + "/pkg/swap";
+  fs::create_directories(domain);
+  fs::create_directory_symlink(Outside(), swap);
+  const int folder = open(domain.c_str(), O_RDONLY | O_DIRECTORY);  // whatever its name
+  ASSERT_GE(folder, 0);
+  std::atomic<bool> done{false};
+  std::atomic<int> swaps{0};
+  std::thread swapper([&] {
+    while (!done) {
+      if (renameat2(AT_FDCWD, domain.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE) == 0) {
+        ++swaps;
+      }
+    }
+  });
+  int written = 0, refused = 0;
+  for (int run = 0; run < 200; ++run) {
+    Result r = Run("domain", {"--mn", "user"});
+    (r.status == 0 ? written : refused)++;
+    const auto outside = Tree(Outside());
+    if (!outside.empty()) {
+      ADD_FAILURE() << "run " << run << " wrote outside: " << outside.begin()->first << "\n"
+                    << r.out << r.err;
+      break;
+    }
+    unlinkat(folder, "user.go", 0);  // so that the next run writes it again
+  }
+  done = true;
+  swapper.join();
+  close(folder);
+  EXPECT_GT(swaps.load(), 0);
+  // Both outcomes happen, or the race was not run.
+  EXPECT_GT(written, 0);
+  EXPECT_GT(refused, 0);
+}
+
+// New files and folders get the modes the umask leaves; conf/app.conf, which holds the XSRF key,
+// is never writable by group or others.
+TEST_F(WritingTest, NewFilesHonourTheUmask) {
+  struct Case {
+    mode_t mask;
+    mode_t file, folder, conf;
+  } cases[] = {
+      {022, 0644, 0755, 0644},
+      {002, 0664, 0775, 0644},
+      {027, 0640, 0750, 0640},
+      {077, 0600, 0700, 0600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "umask " << std::oct << c.mask);
+    fs::remove_all(Out());
+    Child child = Gen("go-project", kSkeleton);
+    child.mask = c.mask;
+    Result r = RunOne(child);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Mode(Out() + "/main.go"), c.file);
+    EXPECT_EQ(Mode(Out() + "/pkg"), c.folder);
+    EXPECT_EQ(Mode(Out() + "/conf/app.conf"), c.conf);
   }
 }
 

@@ -69,7 +69,7 @@ void File::Render(OutputFolder& out, TemplateCache* cache) const {
   if (FinalizeFunc) content = FinalizeFunc(std::move(content), target.shown);
   const std::string notice =
       FinalizeFunc ? "" : "没有可用于此文件:" + target.shown + "的代码格式化工具\n";
-  out.Stage(target, std::move(content), notice, SkipExist);
+  out.Stage(target, std::move(content), notice, SkipExist, CreateMode);
 }
 
 std::string File::Render(const std::string& dir, std::ostream& notices,

@@ -1,6 +1,8 @@
 #pragma once
 // A generated file: named template sections written one after another under a path relative to
 // the output folder.
+#include <sys/types.h>
+
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -30,6 +32,8 @@ struct File {
   std::string RelativePath;  // "/"-separated, inside the output folder
   bool SkipExist = false;    // leave an existing file untouched
   bool IsTrunc = false;      // replace an existing file instead of appending to it
+  // The mode a new file is created with, less the umask; a file holding a secret asks for less.
+  mode_t CreateMode = 0666;
 
   // The file's own last step, chosen by the language it is written in: turns the whole text (an
   // appended file's old text followed by the rendered sections) into the text written, or throws

@@ -76,6 +76,7 @@ TEST_F(RenderTest, AFailedCommitLeavesTheFolderAsItWas) {
     OutputFolder folder(out.string());
     folder.Stage(folder.Resolve("old.txt"), "new\n", "", false);
     folder.Stage(folder.Resolve("created.txt"), "created\n", "", true);
+    folder.Stage(folder.Resolve("fresh/deep/first.txt"), "first\n", "", true);
     folder.Stage(folder.Resolve("blocked/late.txt"), "late\n", "", true);
     // Something takes the place of a folder the commit needs.
     WriteText(out / "blocked", "a file now");
@@ -83,9 +84,98 @@ TEST_F(RenderTest, AFailedCommitLeavesTheFolderAsItWas) {
   }
   EXPECT_EQ(Read(out / "old.txt"), "old\n");
   EXPECT_FALSE(fs::exists(out / "created.txt"));
+  EXPECT_FALSE(fs::exists(out / "fresh"));  // the folders it made go with it
   struct stat st;
   ASSERT_EQ(stat((out / "old.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Between the checks and the writing, a folder is swapped for a symlink leading outside: the
+// commit walks the folders from the locked one without following links, so it refuses instead.
+TEST_F(RenderTest, AFolderSwappedForASymlinkBeforeTheCommitIsNotFollowed) {
+  const fs::path out = dir_ / "out";
+  const fs::path outside = dir_ / "outside";
+  fs::create_directories(out / "pkg/domain");
+  fs::create_directories(outside);
+  WriteText(out / "pkg/domain/edited.go", "old\n");
+  std::ostringstream notices;
+  OutputFolder folder(out.string());
+  folder.Stage(folder.Resolve("pkg/domain/new.go"), "new\n", "", true);
+  folder.Stage(folder.Resolve("pkg/domain/edited.go"), "edited\n", "", false);
+  fs::rename(out / "pkg/domain", out / "pkg/moved");
+  fs::create_directory_symlink(outside, out / "pkg/domain");
+  EXPECT_THAT(ErrorOf([&] { folder.Commit(notices); }),
+              HasSubstr("符号链接 " + (out / "pkg/domain").string()));
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_EQ(Read(out / "pkg/moved/edited.go"), "old\n");
+}
+
+// The output folder and its parents that a run creates stay only when the run commits.
+TEST_F(RenderTest, ARunThatDoesNotCommitRemovesTheFoldersItCreated) {
+  fs::create_directories(dir_ / "kept");
+  { OutputFolder failed((dir_ / "kept/new/out").string()); }
+  EXPECT_TRUE(fs::exists(dir_ / "kept"));
+  EXPECT_FALSE(fs::exists(dir_ / "kept/new"));
+
+  std::ostringstream notices;
+  {
+    OutputFolder done((dir_ / "kept/new/out").string());
+    done.Commit(notices);
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "kept/new/out"));
+}
+
+// A run killed while writing leaves its temporary file; the next run removes what has the name
+// of one of ours, and nothing else.
+TEST_F(RenderTest, TemporaryFilesLeftByAKilledRunAreRemovedUnderTheLock) {
+  const fs::path out = dir_ / "out";
+  struct Case {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {".vantor-aB3xY9", true},      {".vantor-000000", true}, {".vantor-aB3xY", false},
+      {".vantor-aB3xY9z", false},    {"vantor-aB3xY9", false}, {".vantor-aB3x.9", false},
+      {"sub/.vantor-aB3xY9", false},  // only the folder itself holds them
+  };
+  for (const Case& c : cases) WriteText(out / c.name, "partial");
+  fs::create_directories(out / ".vantor-Folder");
+  fs::create_symlink(out / "sub", out / ".vantor-Link12");
+  { OutputFolder folder(out.string()); }
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::exists(out / c.name), !c.removed) << c.name;
+  }
+  EXPECT_TRUE(fs::is_directory(out / ".vantor-Folder"));
+  EXPECT_TRUE(fs::is_symlink(out / ".vantor-Link12"));
+}
+
+// A new file's mode is what it asks for less the umask; its folders get 0777 less the umask.
+TEST_F(RenderTest, NewFilesAndFoldersHonourTheUmask) {
+  struct Case {
+    mode_t mask, asked, file, folder;
+  } cases[] = {
+      {022, 0666, 0644, 0755},
+      {002, 0666, 0664, 0775},
+      {002, 0644, 0644, 0775},
+      {077, 0666, 0600, 0700},
+  };
+  std::ostringstream notices;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::oct << c.mask << " " << c.asked);
+    const fs::path out = dir_ / "out";
+    fs::remove_all(out);
+    const mode_t before = umask(c.mask);
+    {
+      OutputFolder folder(out.string());
+      folder.Stage(folder.Resolve("a/b.txt"), "x", "", true, c.asked);
+      folder.Commit(notices);
+    }
+    umask(before);
+    struct stat st;
+    ASSERT_EQ(stat((out / "a/b.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.file);
+    ASSERT_EQ(stat((out / "a").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.folder);
+  }
 }
 
 TEST_F(RenderTest, EditsKeepTheModeAndReadOnlyFilesAreLeftAlone) {

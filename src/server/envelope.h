@@ -1,6 +1,8 @@
 #pragma once
 // The JSON envelope every endpoint answers with: "code" 0 with "msg" "ok" and "data" on success,
-// 501 for an invalid request, 500 for a failed run. The HTTP status is 200 in all three cases.
+// 501 for an invalid request, 500 for a failed run. The HTTP status is 200 in all three cases;
+// a request refused before any route runs (too large, too slow, no such route) keeps its own
+// HTTP status and carries code 501.
 #include <nlohmann/json.hpp>
 #include <string>
 

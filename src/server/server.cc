@@ -3,12 +3,16 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ostream>
 #include <thread>
 
+#include "server/connections.h"
 #include "server/envelope.h"
 #include "server/generation.h"
 #include "server/help.h"
@@ -17,11 +21,6 @@
 
 namespace vantor::server {
 namespace {
-
-// Keep-alive connections each hold a pooled thread between their requests, so the pool is sized
-// for many clients at once rather than for the cores: a connection beyond it waits for a free
-// thread.
-constexpr size_t kThreads = 64;
 
 std::optional<std::string> Header(const httplib::Request& req, const char* name) {
   if (!req.has_header(name)) return std::nullopt;
@@ -86,16 +85,46 @@ void RegisterPage(httplib::Server& server) {
   }
 }
 
+// How many connections may wait for a request: `wanted`, or fewer when the descriptors the
+// process may open (raised as far as allowed) leave less after a reserve for the files runs read
+// and write.
+size_t WaitingRoom(size_t wanted) {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return wanted;
+  const rlim_t most = std::min<rlim_t>(files.rlim_max, 65536);
+  if (files.rlim_cur < most) {
+    files.rlim_cur = most;
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+  }
+  constexpr rlim_t kReserve = 256;
+  const rlim_t room =
+      files.rlim_cur > 2 * kReserve ? files.rlim_cur - kReserve : files.rlim_cur / 2;
+  return std::min<size_t>(wanted, room);
+}
+
 }  // namespace
 
 void Register(httplib::Server& server, GenerationController& generation) {
   server.set_pre_routing_handler(AllowCors);
   for (const GenerationRoute& route : GenerationRoutes()) {
+    // Read through a content reader, the body is taken as sent whatever its content type: read
+    // whole, a form-encoded body would be held to the library's own limit for forms.
     server.Post(route.path,
-                [&generation, &route](const httplib::Request& req, httplib::Response& res) {
+                [&generation, &route](const httplib::Request& req, httplib::Response& res,
+                                      const httplib::ContentReader& read) {
+                  std::string body;
+                  if (!read([&body](const char* data, size_t size) {
+                        body.append(data, size);
+                        return true;
+                      })) {
+                    // The error handler writes the envelope.
+                    if (res.status < 400) res.status = 400;
+                    return;
+                  }
                   RequestHeaders headers{Header(req, "X-Drumes-Path"), Header(req, "X-Drume-Name"),
                                          Header(req, "X-Code-Path")};
-                  AnswerJSON(res, generation.Generate(route, headers, req.body));
+                  AnswerJSON(res, generation.Generate(route, headers, body));
                 });
   }
   server.Get("/help/commands", [](const httplib::Request&, httplib::Response& res) {
@@ -119,6 +148,28 @@ void Register(httplib::Server& server, GenerationController& generation) {
                                   Header(req, "X-Drume-Name")));
   });
   RegisterPage(server);
+  // What the library answers itself (no such route, a body over the limit, a request it cannot
+  // read) comes in the envelope too, keeping its HTTP status.
+  server.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+        std::string message;
+        switch (res.status) {
+          case 404:
+            message = "没有这个路径: " + req.method + " " + req.path;
+            break;
+          case 413:
+            message = "请求体超过 " + std::to_string(kMaxBodyBytes) + " 字节的上限";
+            break;
+          case 414:
+            message = "请求路径过长";
+            break;
+          default:
+            message = res.status < 500 ? "请求无法解析" : "服务内部错误";
+        }
+        res.set_content(ResponseError(res.status >= 500 ? kFailed : kInvalid, message),
+                        kJSONContentType);
+        return httplib::Server::HandlerResponse::Handled;
+      }));
   // Handlers answer their own failures; anything escaping them still gets an envelope.
   server.set_exception_handler(
       [](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
@@ -147,7 +198,7 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, &old_mask);
 
   GenerationController generation;
-  httplib::Server server;
+  Routes server;
   Register(server, generation);
   // The library's default also sets SO_REUSEPORT, which would let a second server bind the same
   // port and take half the requests; address reuse alone lets a restart bind at once.
@@ -157,9 +208,7 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof(yes));
     listening = sock;
   });
-  server.set_tcp_nodelay(true);  // one response is two writes; Nagle would hold the second
   server.set_payload_max_length(kMaxBodyBytes);
-  server.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
 
   int status = 0;
   // Port 0 takes any free port; the line below says which.
@@ -177,6 +226,14 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
     err << "无法在 " << options.host << ":" << options.port << " 上启动服务\n";
     status = 1;
   } else {
+    ConnectionLimits limits;
+    limits.max_body_bytes = kMaxBodyBytes;
+    limits.max_waiting = WaitingRoom(limits.max_waiting);
+    // What the answers' Keep-Alive header tells clients.
+    server.set_keep_alive_timeout(
+        std::chrono::duration_cast<std::chrono::seconds>(limits.request_deadline).count());
+    server.set_keep_alive_max_count(limits.max_requests_per_connection);
+    Connections connections(server, listening, limits);
     std::atomic<bool> stopped{false};
     std::atomic<bool> done{false};
     std::thread watcher([&] {
@@ -185,19 +242,20 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
         const int sig = sigtimedwait(&stop_signals, nullptr, &tick);
         stopped = sig == SIGINT || sig == SIGTERM;
       }
-      // A signal that comes before the server runs finds nothing to stop: stopping is asked
-      // again until listening has returned.
+      // A signal that comes before the connections run is acted on once they do: stopping is
+      // asked again until they have returned.
       while (!done) {
-        server.stop();
+        connections.Stop();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
     });
     out << "vantor http: listening on http://" << options.host << ":" << port << "\n";
     out.flush();
-    const bool listened = server.listen_after_bind();
+    const bool served = connections.Run();
     done = true;
     watcher.join();
-    if (!listened && !stopped) {
+    ::close(listening);
+    if (!served) {
       err << "服务异常停止\n";
       status = 1;
     }

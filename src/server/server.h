@@ -14,7 +14,8 @@ namespace vantor::server {
 
 class GenerationController;
 
-// Request bodies above this size are refused with HTTP 413 before they are read.
+// Request bodies above this size, whatever their content type, are refused with HTTP 413 before
+// they are read.
 inline constexpr size_t kMaxBodyBytes = 1 << 20;
 
 struct ServeOptions {

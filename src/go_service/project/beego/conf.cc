@@ -27,8 +27,11 @@ codegen::File ConfFile(const dsl::expr::ProjectExpr& project, const std::string&
   codegen::Map data;
   data.entries["name"] = project.Name;
   data.entries["xsrfKey"] = xsrf_key;
-  return TextFile("conf/app.conf",
-                  {Section("beego-conf-file-content", kBeegoConfFileContent, std::move(data))});
+  codegen::File f =
+      TextFile("conf/app.conf",
+               {Section("beego-conf-file-content", kBeegoConfFileContent, std::move(data))});
+  f.CreateMode = 0644;  // it holds the XSRF key: no one else may write it, whatever the umask
+  return f;
 }
 
 }  // namespace vantor::go_service::project::beego

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   vantor::validate::AddCommands(cli);
   cli.SetInitRun(vantor::descriptions::Init);
   cli.SetHttpRun([](const vantor::cmd::HttpFlags& flags) {
-    return vantor::server::Serve({flags.host, flags.port}, std::cout, std::cerr);
+    return vantor::server::Serve({flags.host, flags.port, flags.allow_origins}, std::cout,
+                                 std::cerr);
   });
   return cli.Execute(argc, argv);
 }

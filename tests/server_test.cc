@@ -412,7 +412,6 @@ void ExpectCors(const Answer& a) {
   const std::pair<const char*, const char*> cors[] = {
       {"Access-Control-Allow-Methods", "OPTIONS,DELETE,POST,GET,PUT,PATCH"},
       {"Access-Control-Allow-Headers", "*"},
-      {"Access-Control-Allow-Credentials", "true"},
       {"Access-Control-Allow-Origin", "*"},
   };
   for (const auto& [name, value] : cors) {
@@ -423,6 +422,48 @@ void ExpectCors(const Answer& a) {
       EXPECT_EQ(it->second, value) << name;
     }
   }
+}
+
+// Only the server's own page (or a client that is no browser) drives the writing routes: a POST
+// from another origin, or naming another host (DNS rebinding), is refused with 403 and writes
+// nothing; reading routes still answer any origin.
+TEST_F(ServerTest, WritingRoutesAnswerOnlyTheirOwnPage) {
+  Sandbox box;
+  const std::string own = "http://127.0.0.1:" + std::to_string(server_->port());
+  auto with = [&](httplib::Headers headers, const std::string& name, const std::string& value) {
+    headers.erase(name);
+    headers.emplace(name, value);
+    return headers;
+  };
+  struct Case {
+    std::string header, value;
+    int status;
+    std::string message;  // how the refusal starts
+  } cases[] = {
+      {"Origin", "http://attacker.example", 403,
+       "来源 http://attacker.example 不能调用写入文件的接口"},
+      {"Origin", "null", 403, "来源 null 不能调用"},
+      {"Host", "attacker.example:" + std::to_string(server_->port()), 403,
+       "请求头Host \"attacker.example:"},
+      {"Host", "127.0.0.1:1", 403, "请求头Host \"127.0.0.1:1\" 不是本服务的地址"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header + ": " + c.value);
+    Answer a(Client().Post("/tessik/openapi", with(box.Headers(), c.header, c.value),
+                           R"({"version":"v2"})", kJson));
+    EXPECT_EQ(a.status, c.status) << a.Show();
+    EXPECT_EQ(a.code(), 403) << a.Show();
+    EXPECT_THAT(a.msg(), ::testing::StartsWith(c.message));
+    EXPECT_EQ(a.headers.count("Access-Control-Allow-Origin"), 0u);
+  }
+  EXPECT_TRUE(Files(box.code).empty());
+  // The page's own origin, and a reading route from anywhere.
+  Answer mine(Client().Post("/tessik/openapi", with(box.Headers(), "Origin", own),
+                            R"({"version":"v2"})", kJson));
+  EXPECT_EQ(mine.code(), 0) << mine.Show();
+  Answer read(Client().Get("/help/deploy-ways", {{"Origin", "http://attacker.example"}}));
+  EXPECT_EQ(read.code(), 0) << read.Show();
+  ExpectCors(read);
 }
 
 TEST_F(ServerTest, PreflightOfAnyPathIsAnsweredByTheCorsFilterAlone) {
@@ -1202,6 +1243,36 @@ TEST_F(ServerTest, FiftyClientsAtOnceEachGetTheirOwnAnswer) {
     EXPECT_THAT(Differing(Files(out), k.files), IsEmpty());
     EXPECT_EQ(Files(roots[i]).size(), k.files.size()) << "files beside " << out;
   }
+}
+
+// A front end served elsewhere may drive the writing routes once allowed by name.
+TEST(ServerProcessTest, AllowOriginLetsANamedFrontEndWrite) {
+  TempDir cwd, logs, code;
+  const std::string log = logs.path() + "/server.log";
+  Server server;
+  ASSERT_TRUE(server.Start({"--allow-origin", "http://localhost:3000"}, cwd.path(), log))
+      << Slurp(log);
+  httplib::Client client("127.0.0.1", server.port());
+  const std::string drumes = std::string(VANTOR_SOURCE_DIR) + "/examples/drumes/";
+  auto post = [&](const std::string& origin) {
+    return Answer(client.Post("/tessik/openapi",
+                              {{"X-Drumes-Path", drumes},
+                               {"X-Drume-Name", "shop"},
+                               {"X-Code-Path", code.path() + "/"},
+                               {"Origin", origin}},
+                              R"({"version":"v2"})", "application/json"));
+  };
+  Answer other = post("http://localhost:4000");
+  EXPECT_EQ(other.code(), 403) << other.Show();
+  Answer preflight(client.Options("/tessik/openapi", {{"Origin", "http://localhost:3000"},
+                                                      {"Access-Control-Request-Method", "POST"}}));
+  EXPECT_EQ(preflight.status, 200);
+  EXPECT_EQ(preflight.headers.find("Access-Control-Allow-Origin")->second, "http://localhost:3000");
+  Answer allowed = post("http://localhost:3000");
+  EXPECT_EQ(allowed.code(), 0) << allowed.Show();
+  EXPECT_EQ(allowed.headers.find("Access-Control-Allow-Origin")->second, "http://localhost:3000");
+  EXPECT_TRUE(std::filesystem::exists(code.path() + "/shop/document/openapi/swagger.yaml"));
+  EXPECT_EQ(server.Stop(), "exit status 0") << Slurp(log);
 }
 
 // SIGTERM stops the server whenever it comes: before, at or just after the "listening" line.

@@ -89,6 +89,12 @@ Cli::Cli(std::ostream& out, std::ostream& err)
   http_->add_option("-p,--port", http_flags_.port, "启动端口")->capture_default_str();
   http_->add_option("--host", http_flags_.host, "监听地址，默认只在本机监听；0.0.0.0开放给所有网络")
       ->capture_default_str();
+  http_
+      ->add_option("--allow-origin", http_flags_.allow_origins,
+                   "允许调用写入文件接口的其他网页来源，如 http://localhost:3000；可重复")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   http_->callback([this] { status_ = serve_ ? serve_(http_flags_) : 1; });
   init_drumes_path_ = flags_.drumesPath;
   init_app_ = root_.add_subcommand(

@@ -21,7 +21,8 @@ struct GenFlags {
 
 struct HttpFlags {
   std::int64_t port = 8080;
-  std::string host = "127.0.0.1";  // loopback only unless widened on purpose
+  std::string host = "127.0.0.1";          // loopback only unless widened on purpose
+  std::vector<std::string> allow_origins;  // besides the server's own page
 };
 
 class Cli {

@@ -37,16 +37,68 @@ void AnswerJSON(httplib::Response& res, const std::string& body) {
   res.set_content(body, kJSONContentType);
 }
 
-// Every answer allows any origin; a preflight (any OPTIONS request) is answered here.
-httplib::Server::HandlerResponse AllowCors(const httplib::Request& req, httplib::Response& res) {
+bool IsLoopback(const std::string& host) {
+  return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+// Whether a Host header names the loopback address the server listens on.
+bool NamesLoopback(const std::string& header, int port) {
+  std::string name = header;
+  std::string at_port = "80";
+  const size_t colon = header.rfind(':');
+  if (colon != std::string::npos && header.find(']', colon) == std::string::npos) {
+    name = header.substr(0, colon);
+    at_port = header.substr(colon + 1);
+  }
+  if (at_port != std::to_string(port)) return false;
+  return name == "localhost" || name == "[::1]" || name.rfind("127.", 0) == 0;
+}
+
+httplib::Server::HandlerResponse Refuse(httplib::Response& res, const std::string& message) {
+  res.status = 403;
+  res.set_content(ResponseError(403, message), kJSONContentType);
+  return httplib::Server::HandlerResponse::Handled;
+}
+
+// Every POST route writes files. A web page the user visits can send a POST to a loopback
+// address too, and a name it controls can be made to resolve to one (DNS rebinding): the Host
+// must name the address listened on, and the writing routes answer only the server's own page
+// (Origin equal to the address asked for), requests with no Origin (not from a browser) and the
+// origins the user allowed. Reading routes allow any origin, as before.
+httplib::Server::HandlerResponse Guard(const AccessRules& rules, const httplib::Request& req,
+                                       httplib::Response& res) {
+  const std::string host = req.get_header_value("Host");
+  if (IsLoopback(rules.host) && !NamesLoopback(host, rules.port)) {
+    return Refuse(res, "请求头Host \"" + host + "\" 不是本服务的地址：本服务只接受发往 " +
+                           rules.host + ":" + std::to_string(rules.port) + " 的请求");
+  }
+  const std::string origin = req.get_header_value("Origin");
+  const bool preflight = req.method == "OPTIONS";
+  const bool writes =
+      req.method == "POST" ||
+      (preflight && req.get_header_value("Access-Control-Request-Method") == "POST");
+  const bool allowed = std::find(rules.allowed_origins.begin(), rules.allowed_origins.end(),
+                                 origin) != rules.allowed_origins.end();
   res.set_header("Access-Control-Allow-Methods", "OPTIONS,DELETE,POST,GET,PUT,PATCH");
   res.set_header("Access-Control-Allow-Headers", "*");
-  res.set_header("Access-Control-Allow-Credentials", "true");
-  res.set_header("Access-Control-Allow-Origin", "*");
-  if (req.method != "OPTIONS") return httplib::Server::HandlerResponse::Unhandled;
-  res.status = 200;
-  res.set_content("options support", "text/plain; charset=utf-8");
-  return httplib::Server::HandlerResponse::Handled;
+  if (!writes) {
+    res.set_header("Access-Control-Allow-Origin", "*");
+  } else if (allowed) {
+    res.set_header("Access-Control-Allow-Origin", origin);
+    res.set_header("Vary", "Origin");
+  }
+  if (preflight) {
+    res.status = 200;
+    res.set_content("options support", "text/plain; charset=utf-8");
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  if (writes && !origin.empty() && origin != "http://" + host && !allowed) {
+    return Refuse(res, "来源 " + origin +
+                           " 不能调用写入文件的接口：只有本服务自己的网页可以；"
+                           "用 vantor http --allow-origin " +
+                           origin + " 允许它");
+  }
+  return httplib::Server::HandlerResponse::Unhandled;
 }
 
 std::string ContentType(std::string_view name) {
@@ -105,8 +157,10 @@ size_t WaitingRoom(size_t wanted) {
 
 }  // namespace
 
-void Register(httplib::Server& server, GenerationController& generation) {
-  server.set_pre_routing_handler(AllowCors);
+void Register(httplib::Server& server, GenerationController& generation, const AccessRules& rules) {
+  server.set_pre_routing_handler([&rules](const httplib::Request& req, httplib::Response& res) {
+    return Guard(rules, req, res);
+  });
   for (const GenerationRoute& route : GenerationRoutes()) {
     // Read through a content reader, the body is taken as sent whatever its content type: read
     // whole, a form-encoded body would be held to the library's own limit for forms.
@@ -152,6 +206,8 @@ void Register(httplib::Server& server, GenerationController& generation) {
   // read) comes in the envelope too, keeping its HTTP status.
   server.set_error_handler(
       httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+        // An answer that already has its envelope (a refusal of the access filter) keeps it.
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         std::string message;
         switch (res.status) {
           case 404:
@@ -199,7 +255,8 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
 
   GenerationController generation;
   Routes server;
-  Register(server, generation);
+  AccessRules rules{options.host, 0, options.allowed_origins};
+  Register(server, generation, rules);
   // The library's default also sets SO_REUSEPORT, which would let a second server bind the same
   // port and take half the requests; address reuse alone lets a restart bind at once.
   socket_t listening = INVALID_SOCKET;
@@ -226,6 +283,7 @@ int Serve(const ServeOptions& options, std::ostream& out, std::ostream& err) {
     err << "无法在 " << options.host << ":" << options.port << " 上启动服务\n";
     status = 1;
   } else {
+    rules.port = port;
     ConnectionLimits limits;
     limits.max_body_bytes = kMaxBodyBytes;
     limits.max_waiting = WaitingRoom(limits.max_waiting);

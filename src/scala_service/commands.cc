@@ -7,6 +7,7 @@
 #include "scala_service/actor/generator.h"
 #include "scala_service/domain/generator.h"
 #include "scala_service/http/generator.h"
+#include "scala_service/project/generator.h"
 #include "scala_service/read/generator.h"
 
 namespace vantor::scala_service {
@@ -54,6 +55,14 @@ const std::vector<run::CommandSpec>& Commands() {
         {"mn", "modelName", "", "模型名称"}},
        [](const run::Options& options, const run::GenContext&) {
          return std::make_unique<http::Generator>(options);
+       }},
+      {"akka-project",
+       "project",
+       "生成基于akka的企业与互联网响应式事件溯源项目的构建、配置、共用声明与启动入口",
+       {{"spn", "subProjectName", "", "子模块名称"},
+        {"pn", "parentModuleName", "", "Actor行为所在的父模块名称"}},
+       [](const run::Options& options, const run::GenContext&) {
+         return std::make_unique<project::Generator>(options);
        }},
   };
   return commands;

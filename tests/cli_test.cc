@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "run_binary.h"
 
@@ -94,6 +95,59 @@ TEST(CliTest, GenHelpListsSubCommandsByName) {
     EXPECT_NE(at.back(), std::string::npos) << name;
   }
   EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << r.out;
+}
+
+}  // namespace
+}  // namespace vantor::testing
+
+namespace vantor::testing {
+namespace {
+
+// A value a flag does not know is a typo: refused naming the flag and listing what it allows,
+// before anything is read or written; `--help` lists the same values.
+TEST(CliTest, UnknownFlagValuesAreRefusedWithTheAllowedOnes) {
+  TempDir tmp;
+  // Both roots are an empty folder: a run that got past the check would fail on reading instead.
+  const std::string root = tmp.path() + "/";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"go-project", "--wf", "gin"}, "--wf 的值 \"gin\" 无效：可选的值只有 beego（或不给出）"},
+      {{"go-project", "--pf", "mysql"},
+       "--pf 的值 \"mysql\" 无效：可选的值只有 pg、beego（或不给出）"},
+      {{"go-project", "--mf", "kafka"},
+       "--mf 的值 \"kafka\" 无效：可选的值只有 sarama（或不给出）"},
+      {{"go-project", "--dw", "docker"}, "--dw 的值 \"docker\" 无效：可选的值只有 k8s（或不给出）"},
+      {{"domain", "--mn", "order", "--mt", "Entity"},
+       "--mt 的值 \"Entity\" 无效：可选的值只有 entity、valueObject、domainService（或不给出）"},
+      {{"http", "--sfn", "order", "--rn", "order", "--wf", "gin"}, "--wf 的值 \"gin\""},
+      {{"akka-actor", "--pn", "order", "--at", "entity"},
+       "可选的值只有 entityBehavior、serviceBehavior、shardRepositoryBehavior"},
+      {{"akka-domain", "--mn", "order", "--mt", "aggregate"}, "--mt 的值 \"aggregate\""},
+      {{"akka-read", "--mn", "order", "--pf", "jdbc"}, "可选的值只有 slick"},
+      {{"openapi", "--port", "gin"}, "--port 的值 \"gin\" 无效：可选的值只有 beego（或不给出）"},
+      {{"drume-dsl-service", "--sn", "s", "--mn", "m", "--mt", "query"}, "可选的值只有 c、q"},
+      {{"drume-dsl-api", "--an", "a", "--sn", "s", "--at", "rest"},
+       "可选的值只有 http、grpc、graphql"},
+      {{"drume-dsl-attribute", "--an", "a", "--atk", "map"},
+       "可选的值只有 primitive、array、schema"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"gen"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    for (const std::string& a : {"-e", root.c_str(), "-c", root.c_str(), "-n", "shop"}) {
+      args.push_back(a);
+    }
+    Result r = RunVantor(args);
+    EXPECT_EQ(r.status, 1) << ::testing::PrintToString(c.args);
+    EXPECT_THAT(r.err, HasSubstr(c.message)) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.out, "") << ::testing::PrintToString(c.args);
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() + "/shop"));
+
+  Result help = RunVantor({"gen", "domain", "--help"});
+  EXPECT_THAT(help.out, HasSubstr("（可选的值：entity、valueObject、domainService）"));
 }
 
 }  // namespace

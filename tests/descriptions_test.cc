@@ -223,13 +223,13 @@ TEST_F(DescriptionsTest, CurdCopiesTheGivenListsAsEachMethodNeeds) {
           names_and_tail + "  - ref: count\n    required: true\n" + result_rest);
 }
 
-TEST_F(DescriptionsTest, OnlyTheLetterQMakesAQuery) {
+TEST_F(DescriptionsTest, TheLetterQMakesAQueryAndCACommand) {
   struct Case {
     std::vector<std::string> flags;
     std::string type;
   };
   const std::vector<Case> cases = {
-      {{"--mt", "q"}, "query"}, {{"--mt", "query"}, "command"}, {{}, "command"}};
+      {{"--mt", "q"}, "query"}, {{"--mt", "c"}, "command"}, {{}, "command"}};
   for (size_t i = 0; i < cases.size(); ++i) {
     const std::string name = "m" + std::to_string(i);
     std::vector<std::string> args = {"--sn",   "user",   "--mn",   name,
@@ -347,6 +347,21 @@ TEST_F(DescriptionsTest, UnsafeNamesAreRefusedBeforeAnythingIsWritten) {
   }
   EXPECT_EQ(Tree(), before);
   EXPECT_FALSE(fs::exists(tmp_.path() + "/order.yaml"));
+}
+
+// An attribute type with no kind or no value would be written as a type no reader accepts
+// (`{"": string}`): refused naming what is missing.
+TEST_F(DescriptionsTest, AnAttributeTypeWithoutKindOrValueIsRefused) {
+  const std::set<std::string> before = Tree();
+  for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--an", "x", "--atk", ""}, "attribute类型 attributeTypeKey 不能为空"},
+           {{"--an", "x", "--atv", ""}, "attribute具体类型值 attributeTypeValue 不能为空"}}) {
+    Result r = Gen("drume-dsl-attribute", args);
+    EXPECT_EQ(r.status, 1) << ::testing::PrintToString(args);
+    EXPECT_THAT(r.err, HasSubstr(message));
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(Tree(), before);
 }
 
 TEST_F(DescriptionsTest, MissingLayoutFailsBeforeAnythingIsWritten) {

@@ -64,7 +64,6 @@ TEST_F(DomainTest, WritesTheFilesOfEachOptionCombinationOnce) {
     std::set<std::string> files;
   } cases[] = {
       {{"--mn", "user"}, {"pkg/domain/user.go"}},
-      {{"--mn", "user", "--pf", "mysql"}, {"pkg/domain/user.go"}},
       {{"--mn", "user", "--pp", "order/item"}, {"pkg/domain/order/item/user.go"}},
       {{"--mn", "user", "--pp", "/order/item/"}, {"pkg/domain/order/item/user.go"}},
       {{"--mn", "user", "--pf", "beego"},
@@ -80,7 +79,6 @@ TEST_F(DomainTest, WritesTheFilesOfEachOptionCombinationOnce) {
       {{"--mn", "payment", "--mt", "domainService", "--pf", "pg", "--pp", "billing"},
        {"pkg/domain/billing/service/payment.go",
         "pkg/infrastructure/domain_service/pg_payment_service.go", kServiceFactory}},
-      {{"--mn", "user", "--mt", "aggregate", "--pf", "pg"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.flags));

@@ -89,13 +89,11 @@ TEST_F(ServiceHttpTest, EachCommandWritesItsFilesOnceAndTheStartUpServesTheRoute
   // A second run of either writes nothing.
   EXPECT_EQ(Gen("service", {"--sn", "user", "--pn", "users"}).out, "\n");
   EXPECT_EQ(Gen("http", {"--sfn", "users", "--rn", "user"}).out, "\n");
-  // Only beego writes a port.
+  // Without a web framework there is no port.
   fs::remove_all(Out() + "/pkg/port");
-  for (const char* wf : {"Beego", "gin"}) {
-    Result other = Gen("http", {"--sfn", "users", "--rn", "user", "--wf", wf});
-    EXPECT_EQ(other.status, 0) << other.err;
-    EXPECT_EQ(other.out, "\n") << wf;
-  }
+  Result none = Gen("http", {"--sfn", "users", "--rn", "user", "--wf", ""});
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.out, "\n");
 }
 
 TEST_F(ServiceHttpTest, ServiceBodiesInputsAndValidation) {

@@ -201,9 +201,16 @@ TEST(ScalaServiceTest, CommandLineOfTheFamily) {
       {{"akka-domain"}, 1, "", "--mn is required"},
       {{"akka-read"}, 1, "", "--mn is required"},
       {{"akka-http"}, 1, "", "--rn is required"},
-      // Types the generators do not know write nothing: an empty line.
-      {{"akka-actor", "--at", "otherBehavior", "--an", "user", "--pn", "account"}, 0, "\n", ""},
-      {{"akka-domain", "--mn", "user", "--mt", "entity"}, 0, "\n", ""},
+      // Types the generators do not know are refused, naming the ones they know.
+      {{"akka-actor", "--at", "otherBehavior", "--an", "user", "--pn", "account"},
+       1,
+       "",
+       "--at 的值 \"otherBehavior\" 无效：可选的值只有 entityBehavior、serviceBehavior、"
+       "shardRepositoryBehavior（或不给出）"},
+      {{"akka-domain", "--mn", "user", "--mt", "entity"},
+       1,
+       "",
+       "--mt 的值 \"entity\" 无效：可选的值只有 anemicDomainModel（或不给出）"},
       // Missing inputs are named, with what there is.
       {{"akka-actor", "--an", "nobody", "--pn", "account"},
        1,

@@ -769,38 +769,62 @@ TEST_F(ServerTest, ServesTheWebPageFromTheBinary) {
   EXPECT_TRUE(posted.status == 404 || posted.status == 405) << posted.Show();
 }
 
-TEST_F(ServerTest, ValidationAnswersTheFirstMissingRequiredFieldAndWritesNothing) {
+// A request is refused with 501 saying why, writing nothing: the first missing required field,
+// a body the route cannot read (never read as "no options": malformed JSON, a body that is not an
+// object, a key the route does not take, a value of another type) or a value an option does not
+// allow.
+TEST_F(ServerTest, RefusedRequestsAnswer501SayingWhyAndWriteNothing) {
   Sandbox box;
   const auto before = Files(box.root);
+  auto Required = [](const std::string& field) {
+    return field + ".Required.  " + field + " Can not be empty";
+  };
   struct Case {
-    std::string path, body, field;
+    std::string path, body, message;  // message: how the answer's message starts
   } cases[] = {
-      {"/korvo/domain", "{}", "ModelName"},
-      {"/korvo/domain", R"({"modelName":"order"})", "ModelType"},
+      {"/korvo/domain", "{}", Required("ModelName")},
+      {"/korvo/domain", R"({"modelName":"order"})", Required("ModelType")},
       // Keys match whatever their letter case: the model name counts, the type is missing.
-      {"/korvo/domain", R"({"MODELNAME":"order"})", "ModelType"},
-      // A value of the wrong type leaves its field empty.
-      {"/korvo/domain", R"({"modelName":5,"modelType":"entity"})", "ModelName"},
-      {"/korvo/service", R"({"serviceName":"order"})", "ParentModuleName"},
-      {"/korvo/api/http", R"({"routeName":"order"})", "ServiceParentModuleName"},
-      {"/korvo/api/http", R"({"serviceParentModuleName":"order"})", "RouteName"},
-      {"/tessik/openapi", "{}", "Version"},
-      {"/tessik/openapi", "", "Version"},
-      {"/drume-dsl/attribute", R"({"attributeDescription":"x"})", "AttributeName"},
-      // A body that is not a JSON object leaves every field empty.
-      {"/drume-dsl/schema", "schemaName=product", "SchemaName"},
-      {"/drume-dsl/schema", R"(["product"])", "SchemaName"},
-      {"/drume-dsl/schema", R"({"schemaName":["product"]})", "SchemaName"},
-      {"/drume-dsl/service", R"({"serviceName":"product"})", "MethodName"},
-      {"/drume-dsl/api", R"({"serviceName":"order"})", "ApiName"},
-      {"/drume-dsl/api", R"({"apiName":"order","isBaseCurd":true})", "ServiceName"},
+      {"/korvo/domain", R"({"MODELNAME":"order"})", Required("ModelType")},
+      // A null value is an empty one.
+      {"/korvo/domain", R"({"modelName":null,"modelType":"entity"})", Required("ModelName")},
+      {"/korvo/service", R"({"serviceName":"order"})", Required("ParentModuleName")},
+      {"/korvo/api/http", R"({"routeName":"order"})", Required("ServiceParentModuleName")},
+      {"/korvo/api/http", R"({"serviceParentModuleName":"order"})", Required("RouteName")},
+      {"/tessik/openapi", "{}", Required("Version")},
+      {"/tessik/openapi", "", Required("Version")},
+      {"/drume-dsl/attribute", R"({"attributeDescription":"x"})", Required("AttributeName")},
+      {"/drume-dsl/service", R"({"serviceName":"product"})", Required("MethodName")},
+      {"/drume-dsl/api", R"({"serviceName":"order"})", Required("ApiName")},
+      {"/drume-dsl/api", R"({"apiName":"order","isBaseCurd":true})", Required("ServiceName")},
+      // Bodies the route cannot read.
+      {"/drume-dsl/schema", "schemaName=product", "请求体不是合法的JSON："},
+      {"/korvo/domain", R"({"modelName":"order",)", "请求体不是合法的JSON："},
+      {"/drume-dsl/schema", R"(["product"])", "请求体必须是JSON对象"},
+      {"/drume-dsl/schema", R"("product")", "请求体必须是JSON对象"},
+      {"/drume-dsl/attribute", R"({"attributeName":"x","attributeFolderName":"sub"})",
+       "未知的字段 attributeFolderName：此接口的字段有 folderName, attributeName, "
+       "attributeDescription, attributeTypeKey, attributeTypeValue"},
+      {"/korvo/domain", R"({"modelName":5,"modelType":"entity"})",
+       "字段 ModelName 的值必须是字符串"},
+      {"/drume-dsl/schema", R"({"schemaName":["product"]})", "字段 SchemaName 的值必须是字符串"},
+      {"/drume-dsl/schema", R"({"schemaName":"p","attributeRefs":"orderId"})",
+       "字段 AttributeRefs 的值必须是字符串数组"},
+      {"/drume-dsl/schema", R"({"schemaName":"p","attributeRefs":["orderId",1]})",
+       "字段 AttributeRefs 的值必须是字符串数组"},
+      {"/drume-dsl/api", R"({"apiName":"a","serviceName":"s","isBaseCurd":"yes"})",
+       "字段 IsBaseCurd 的值必须是true 或 false"},
+      {"/korvo/api/http",
+       R"({"serviceParentModuleName":"order","routeName":"order","webFramework":"gin"})",
+       "webFramework 的值 \"gin\" 无效：可选的值只有 beego（或不给出）"},
+      {"/korvo/project", R"({"deployWay":"docker"})", "deployWay 的值 \"docker\" 无效"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + " " + c.body);
     Answer a = Post(c.path, box.Headers(), c.body);
     EXPECT_EQ(a.status, 200);
     EXPECT_EQ(a.code(), 501) << a.Show();
-    EXPECT_EQ(a.msg(), c.field + ".Required.  " + c.field + " Can not be empty");
+    EXPECT_THAT(a.msg(), ::testing::StartsWith(c.message));
     EXPECT_FALSE(a.has_data()) << a.Show();
   }
   EXPECT_THAT(Differing(Files(box.root), before), IsEmpty());
@@ -892,13 +916,13 @@ TEST_F(ServerTest, ServiceWritesWhatTheCommandLineWrites) {
     std::vector<std::string> cli;
   } cases[] = {
       {"/korvo/domain", kDomainBody, {"domain", "--mn", "order", "--mt", "entity", "--pf", "pg"}},
-      // Keys in any letter case; a key of no field is ignored.
+      // Keys in any letter case.
       {"/korvo/domain",
-       R"({"MODELNAME":"order","modeltype":"entity","PersistenceFramework":"pg","colour":"blue"})",
+       R"({"MODELNAME":"order","modeltype":"entity","PersistenceFramework":"pg"})",
        {"domain", "--mn", "order", "--mt", "entity", "--pf", "pg"}},
-      // A value of the wrong type leaves an optional field empty and the run goes on.
+      // A null value is an optional field not given.
       {"/korvo/domain",
-       R"({"modelName":"order","modelType":"entity","persistenceFramework":5})",
+       R"({"modelName":"order","modelType":"entity","persistenceFramework":null})",
        {"domain", "--mn", "order", "--mt", "entity"}},
       // No required field: an empty body runs with four empty options.
       {"/korvo/project", "", {"go-project", "--dw", ""}},

@@ -2,9 +2,11 @@
 // work on, and a view of the folder's model. It talks only to the server that serves it.
 'use strict';
 
-// The generation routes with their command fields, in the order the server validates them.
+// The generation routes with their command fields, as the page presents them. Which fields are
+// required, their defaults, their allowed values and how the server's messages name them come
+// from the server's declarations (GET /help/commands) when the page starts.
 // `choices` names a list the help routes give; `open` lets a value outside the list through
-// (a name still to be written); `what` is how the server's messages name the field.
+// (a name still to be written).
 const FORMS = [
   {
     id: 'project', group: 'Go service', title: 'Project skeleton', path: '/korvo/project',
@@ -22,11 +24,10 @@ const FORMS = [
     writesCode: true, cli: 'gen domain',
     intro: 'Writes an entity with its repository, a value object or a domain service for one schema, with its persistence.',
     fields: [
-      {key: 'modelName', label: 'Model name', required: true, choices: 'schemas', open: true,
-       what: '領域模型名称',
+      {key: 'modelName', label: 'Model name', choices: 'schemas', open: true,
        hint: 'A schema of the folder; a domain service may take another name.'},
-      {key: 'modelType', label: 'Model type', required: true, choices: 'domainTypes'},
-      {key: 'parentPath', label: 'Parent path', what: '領域模型父模块路径',
+      {key: 'modelType', label: 'Model type', choices: 'domainTypes'},
+      {key: 'parentPath', label: 'Parent path',
        hint: 'Go package path the model goes under, "/"-separated; may be empty.'},
       {key: 'persistenceFramework', label: 'Persistence framework', choices: 'persistentFrameworks'},
     ],
@@ -36,9 +37,8 @@ const FORMS = [
     writesCode: true, cli: 'gen service',
     intro: 'Writes the commands, queries and application service of one service.',
     fields: [
-      {key: 'serviceName', label: 'Service name', required: true, choices: 'services', open: true,
-       what: '服务名称'},
-      {key: 'parentModuleName', label: 'Parent module', required: true, what: '服务父模块名称',
+      {key: 'serviceName', label: 'Service name', choices: 'services', open: true},
+      {key: 'parentModuleName', label: 'Parent module',
        hint: 'Go package path the service goes under.'},
     ],
   },
@@ -47,12 +47,9 @@ const FORMS = [
     writesCode: true, cli: 'gen http',
     intro: 'Writes the controller, router and integration test of one HTTP API file.',
     fields: [
-      {key: 'schemaName', label: 'Schema name', choices: 'schemas', open: true,
-       what: '关联schema名称', hint: 'The schema the integration test fills.'},
-      {key: 'serviceParentModuleName', label: 'Service parent module', required: true,
-       what: '关联服务父模块名称', hint: 'Where the application service was written.'},
-      {key: 'routeName', label: 'Route name', required: true, choices: 'routers', open: true,
-       what: 'http路由模块名称', hint: 'An HTTP API file of the folder.'},
+      {key: 'schemaName', label: 'Schema name', choices: 'schemas', open: true, hint: 'The schema the integration test fills.'},
+      {key: 'serviceParentModuleName', label: 'Service parent module', hint: 'Where the application service was written.'},
+      {key: 'routeName', label: 'Route name', choices: 'routers', open: true, hint: 'An HTTP API file of the folder.'},
       {key: 'webFramework', label: 'Web framework', choices: 'webFrameworks'},
     ],
   },
@@ -61,13 +58,12 @@ const FORMS = [
     path: '/drume-dsl/attribute', writesCode: false, cli: 'gen drume-dsl-attribute',
     intro: 'Writes attributes/[FOLDER/]NAME.yaml into the description folder.',
     fields: [
-      {key: 'attributeName', label: 'Attribute name', required: true, what: 'attribute名称'},
+      {key: 'attributeName', label: 'Attribute name'},
       {key: 'attributeDescription', label: 'Description'},
       {key: 'attributeTypeKey', label: 'Type kind', choices: 'attributeTypes'},
       {key: 'attributeTypeValue', label: 'Type', choices: 'typeValues', open: true,
        hint: 'A primitive type, or a schema for the kinds array and schema.'},
-      {key: 'folderName', label: 'Folder', choices: 'attributeFolders', open: true,
-       what: 'attribute所在文件夹名称', hint: 'A sub-folder of attributes; empty for none.'},
+      {key: 'folderName', label: 'Folder', choices: 'attributeFolders', open: true, hint: 'A sub-folder of attributes; empty for none.'},
     ],
   },
   {
@@ -75,7 +71,7 @@ const FORMS = [
     path: '/drume-dsl/schema', writesCode: false, cli: 'gen drume-dsl-schema',
     intro: 'Writes schemas/NAME.yaml into the description folder.',
     fields: [
-      {key: 'schemaName', label: 'Schema name', required: true, what: 'schema名称'},
+      {key: 'schemaName', label: 'Schema name'},
       {key: 'schemaDescription', label: 'Description'},
       {key: 'attributeRefs', label: 'Referenced attributes', list: true, choices: 'attributeNames'},
       {key: 'attributeNames', label: 'New string attributes', list: true},
@@ -86,11 +82,9 @@ const FORMS = [
     path: '/drume-dsl/service', writesCode: false, cli: 'gen drume-dsl-service',
     intro: 'Writes services/NAME/service.yaml and services/NAME/methods/METHOD.yaml; the method name CURD writes the five basic methods.',
     fields: [
-      {key: 'serviceName', label: 'Service name', required: true, choices: 'services', open: true,
-       what: 'service名称'},
+      {key: 'serviceName', label: 'Service name', choices: 'services', open: true},
       {key: 'serviceDescription', label: 'Service description'},
-      {key: 'methodName', label: 'Method name', required: true, choices: 'methods', open: true,
-       what: 'method名称', hint: 'CURD writes create, update, get, remove and list.'},
+      {key: 'methodName', label: 'Method name', choices: 'methods', open: true, hint: 'CURD writes create, update, get, remove and list.'},
       {key: 'methodDescription', label: 'Method description'},
       {key: 'methodType', label: 'Method type', choices: 'methodTypes', open: true,
        hint: 'c: command, q: query.'},
@@ -108,10 +102,8 @@ const FORMS = [
     intro: 'Writes api/http/NAME.yaml into the description folder.',
     fields: [
       {key: 'apiType', label: 'API type', choices: 'apiTypes', open: true},
-      {key: 'apiName', label: 'API name', required: true, choices: 'routers', open: true,
-       what: 'api名称'},
-      {key: 'serviceName', label: 'Service name', required: true, choices: 'services', open: true,
-       what: 'service名称'},
+      {key: 'apiName', label: 'API name', choices: 'routers', open: true},
+      {key: 'serviceName', label: 'Service name', choices: 'services', open: true},
       {key: 'isBaseCurd', label: 'With the basic CURD routes', bool: true},
     ],
   },
@@ -120,7 +112,7 @@ const FORMS = [
     writesCode: true, cli: 'gen openapi',
     intro: 'Writes document/openapi/swagger.yaml, the OpenAPI 2.0 document of the folder.',
     fields: [
-      {key: 'version', label: 'Version', required: true, hint: 'For example v2.'},
+      {key: 'version', label: 'Version', hint: 'For example v2.'},
     ],
   },
 ];
@@ -147,11 +139,7 @@ const FOLDER_LISTS = {
 const STORE_KEY = 'vantor.folder';
 
 // What the lists hold now, by the names the forms' `choices` use.
-const lists = {
-  // Values the command line documents; no help route gives them.
-  methodTypes: ['c', 'q'],
-  apiTypes: ['http'],
-};
+const lists = {};
 
 const $ = (id) => document.getElementById(id);
 
@@ -248,6 +236,29 @@ async function call(path, options = {}) {
     return JSON.parse(text);
   } catch (e) {
     throw new Error('the answer is not JSON: ' + text.slice(0, 200));
+  }
+}
+
+// Takes each field's declaration from the server: required or not, how messages name it, the
+// command line's default and, for lists no help route gives, the allowed values. A form or field
+// the server does not declare stops the page: the two would disagree on what a request means.
+async function loadDeclarations() {
+  const env = await call('/help/commands');
+  const byPath = new Map(env.data.commands.map((c) => [c.path, c]));
+  for (const form of FORMS) {
+    const command = byPath.get(form.path);
+    if (!command) throw new Error(`the server has no route ${form.path}`);
+    const options = new Map(command.options.map((o) => [o.key, o]));
+    for (const field of form.fields) {
+      const option = options.get(field.key);
+      if (!option) throw new Error(`${form.path} takes no field ${field.key}`);
+      field.required = option.required;
+      field.what = option.what;
+      field.def = option.default;
+      if (option.allowed.length && field.choices && !(field.choices in FIXED_LISTS)) {
+        lists[field.choices] = option.allowed;
+      }
+    }
   }
 }
 
@@ -364,7 +375,10 @@ function refreshChoices() {
         select.replaceChildren(
             el('option', {value: ''}, field.required ? '— choose —' : '— none —'),
             ...values.map((v) => el('option', {value: v}, v)));
-        select.value = values.includes(current) ? current : '';
+        // The first filling selects the command line's default; later ones keep the choice.
+        const initial = select.dataset.filled ? current : field.def;
+        select.value = values.includes(initial) ? initial : '';
+        if (values.length) select.dataset.filled = 'true';
       }
     }
   }
@@ -407,6 +421,7 @@ function fieldControl(form, field) {
   } else {
     control = el('input', {type: 'text', id, name: field.key, autocomplete: 'off',
                            spellcheck: 'false', 'aria-describedby': described,
+                           value: field.def || null,
                            'aria-required': field.required ? 'true' : null,
                            list: field.choices ? id + '-list' : null});
   }
@@ -479,7 +494,7 @@ function showWritten(form, answer, paths) {
   const f = folder();
   const out = form.writesCode ? f.codePath + f.drumeName : f.drumesPath + f.drumeName;
   if (paths.length === 0) {
-    answer.replaceChildren(el('p', {class: 'ok nothing', text: 'Nothing written: every file already exists.'}));
+    answer.replaceChildren(el('p', {class: 'ok nothing', text: 'Nothing written: every file these options write already exists, or the options select none (no web framework, no persistence).'}));
     return;
   }
   const prefix = out.replace(/\/?$/, '/');
@@ -823,6 +838,7 @@ async function route(moved) {
 }
 
 async function start() {
+  await loadDeclarations();
   buildForms();
   loadFolder();
   showJoined();

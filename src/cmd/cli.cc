@@ -90,6 +90,18 @@ Cli::Cli(std::ostream& out, std::ostream& err)
   http_->add_option("--host", http_flags_.host, "监听地址，默认只在本机监听；0.0.0.0开放给所有网络")
       ->capture_default_str();
   http_->callback([this] { status_ = serve_ ? serve_(http_flags_) : 1; });
+  init_drumes_path_ = flags_.drumesPath;
+  init_app_ = root_.add_subcommand(
+      "init", "创建一个新的drume文件夹：项目文件、一个schema、一个服务及其方法和http接口文件");
+  init_app_->add_option("name", init_name_, "drume名称（也是项目名称）")->required();
+  init_app_->add_option("-e,--drumesPath", init_drumes_path_, "drume文件夹路径")
+      ->capture_default_str();
+  init_app_->callback([this] {
+    RunGen([this](std::ostream& notices) {
+      if (!init_) return std::vector<std::string>{};
+      return init_(init_drumes_path_, init_name_, notices);
+    });
+  });
   config_.Bind("drumesPath", &flags_.drumesPath);
   config_.Bind("codePath", &flags_.codePath);
   config_.Bind("drumeName", &flags_.drumeName);

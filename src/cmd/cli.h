@@ -41,6 +41,12 @@ class Cli {
 
   CLI::App* AddGenSubCmd(const std::string& name, const std::string& description);
 
+  // What `vantor init NAME` runs: writes a new description folder under the description root and
+  // returns the paths written.
+  using InitRun = std::function<std::vector<std::string>(
+      const std::string& drumes_path, const std::string& name, std::ostream& notices)>;
+  void SetInitRun(InitRun init) { init_ = std::move(init); }
+
   // What `vantor http` runs; its result is the process exit status.
   void SetHttpRun(std::function<int(const HttpFlags&)> serve) { serve_ = std::move(serve); }
 
@@ -69,6 +75,10 @@ class Cli {
   GenFlags flags_;
   HttpFlags http_flags_;
   std::function<int(const HttpFlags&)> serve_;
+  CLI::App* init_app_;
+  std::string init_drumes_path_;
+  std::string init_name_;
+  InitRun init_;
   Config config_;
   int status_ = 0;
 };

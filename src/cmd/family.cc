@@ -14,28 +14,37 @@ struct FlagValues {
   explicit FlagValues(size_t n) : text(n), list(n), flag(new bool[n]()) {}
 };
 
-void AddCommand(Cli& cli, const run::CommandSpec& spec, const RunCommand& run,
+// The flag's description, followed by the values it allows when it lists them.
+std::string HelpText(const run::OptionSpec& option) {
+  if (option.allowed.empty()) return option.description;
+  std::string listed;
+  for (const std::string& value : option.allowed) listed += (listed.empty() ? "" : "、") + value;
+  return option.description + "（可选的值：" + listed + "）";
+}
+
+void AddCommand(Cli& cli, const run::CommandSpec& spec, const run::RunCommand& run,
                 bool ignore_positionals) {
   CLI::App* sub = cli.AddGenSubCmd(spec.name, spec.description);
-  auto values = std::make_shared<FlagValues>(spec.flags.size());
-  for (size_t i = 0; i < spec.flags.size(); ++i) {
-    const run::FlagSpec& f = spec.flags[i];
+  auto values = std::make_shared<FlagValues>(spec.options.size());
+  for (size_t i = 0; i < spec.options.size(); ++i) {
+    const run::OptionSpec& f = spec.options[i];
+    if (f.flag.empty()) continue;
     const std::string name = "--" + f.flag;
     CLI::Option* opt = nullptr;
     switch (f.kind) {
-      case run::FlagKind::kText:
+      case run::OptionKind::kText:
         values->text[i] = f.default_value;
-        opt = sub->add_option(name, values->text[i], f.description);
+        opt = sub->add_option(name, values->text[i], HelpText(f));
         if (!f.default_value.empty()) opt->capture_default_str();
         break;
-      case run::FlagKind::kList:
+      case run::OptionKind::kList:
         // One value per occurrence, each exactly as written: no splitting at commas or blanks.
         opt = sub->add_option(name, values->list[i], f.description)
                   ->expected(1)
                   ->allow_extra_args(false)
                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         break;
-      case run::FlagKind::kBool:
+      case run::OptionKind::kBool:
         opt = sub->add_flag(name, values->flag[i], f.description);
         break;
     }
@@ -48,40 +57,34 @@ void AddCommand(Cli& cli, const run::CommandSpec& spec, const RunCommand& run,
   }
   sub->callback([&cli, &spec, run, values, ignored] {
     run::Options options;
-    for (size_t i = 0; i < spec.flags.size(); ++i) {
-      const run::FlagSpec& f = spec.flags[i];
+    for (size_t i = 0; i < spec.options.size(); ++i) {
+      const run::OptionSpec& f = spec.options[i];
+      if (f.flag.empty()) continue;
       switch (f.kind) {
-        case run::FlagKind::kText:
+        case run::OptionKind::kText:
           options[f.key] = values->text[i];
           break;
-        case run::FlagKind::kList:
+        case run::OptionKind::kList:
           options[f.key] = values->list[i];
           break;
-        case run::FlagKind::kBool:
+        case run::OptionKind::kBool:
           options[f.key] = values->flag[i];
           break;
       }
     }
-    cli.RunGen([&](std::ostream& notices) { return run(cli.Inputs(), spec, options, notices); });
+    cli.RunGen([&](std::ostream& notices) {
+      run::CheckAllowed(spec, options, run::OptionNaming::kFlag);
+      return run(cli.Inputs(), spec, options, notices);
+    });
   });
 }
 
 }  // namespace
 
-void AddFamily(Cli& cli, const std::vector<run::CommandSpec>& table, RunCommand run,
-               bool ignore_positionals) {
-  for (const run::CommandSpec& spec : table) AddCommand(cli, spec, run, ignore_positionals);
-}
-
-void AddCodeFamily(Cli& cli, const std::vector<run::CommandSpec>& table) {
-  AddFamily(
-      cli, table,
-      [&table](const run::Inputs& in, const run::CommandSpec& spec, const run::Options& options,
-               std::ostream& notices) {
-        return run::GenerateFromTable(table, in.DrumeDir(), in.CodeOutDir(), spec.command, options,
-                                      notices);
-      },
-      /*ignore_positionals=*/true);
+void AddFamily(Cli& cli, const run::FamilySpec& family) {
+  for (const run::CommandSpec& spec : *family.commands) {
+    AddCommand(cli, spec, family.run, /*ignore_positionals=*/family.writes_code);
+  }
 }
 
 }  // namespace vantor::cmd

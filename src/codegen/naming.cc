@@ -164,26 +164,12 @@ std::vector<std::string_view> SplitLines(std::string_view s) {
 
 }  // namespace
 
-const std::map<std::string, bool>& CommonInitialisms() {
-  static const std::map<std::string, bool> kTable = {
-      {"API", false}, {"ASCII", false}, {"CPU", false},  {"CSS", false},  {"DNS", false},
-      {"EOF", false}, {"GUID", false},  {"HTML", false}, {"HTTP", false}, {"HTTPS", false},
-      {"ID", false},  {"IP", false},    {"JMES", false}, {"JSON", false}, {"JWT", false},
-      {"LHS", false}, {"OK", false},    {"QPS", false},  {"RAM", false},  {"RHS", false},
-      {"RPC", false}, {"SLA", false},   {"SMTP", false}, {"SQL", false},  {"SSH", false},
-      {"TCP", false}, {"TLS", false},   {"TTL", false},  {"UDP", false},  {"UI", false},
-      {"UID", false}, {"UUID", false},  {"URI", false},  {"URL", false},  {"UTF8", false},
-      {"VM", false},  {"XML", false},   {"XSRF", false}, {"XSS", false},
-  };
-  return kTable;
-}
-
 const std::map<std::string, std::string>& SnakeCaseLowerings() {
   static const std::map<std::string, std::string> kTable = {{"OAuth", "oauth"}};
   return kTable;
 }
 
-std::string CamelCase(const std::string& name, bool first_upper, bool acronym) {
+std::string CamelCase(const std::string& name, bool first_upper) {
   std::u32string runes = Decode(name);
   RemoveTrailingInvalid(runes);
   if (runes.empty()) return "";
@@ -205,13 +191,7 @@ std::string CamelCase(const std::string& name, bool first_upper, bool acronym) {
     ++i;
     if (!end_of_word) continue;
     std::u32string_view word(runes.data() + w, i - w);
-    std::u32string upper(word);
-    for (char32_t& c : upper) c = ToUpper(c);
-    auto initialism = CommonInitialisms().find(Encode(upper));
-    if (acronym && initialism != CommonInitialisms().end() && initialism->second) {
-      for (size_t k = w; k < i; ++k)
-        runes[k] = first_upper || w > 0 ? ToUpper(runes[k]) : ToLower(runes[k]);
-    } else if (AllLower(word) && (w > 0 || first_upper)) {
+    if (AllLower(word) && (w > 0 || first_upper)) {
       runes[w] = ToUpper(runes[w]);
     }
     if (w == 0 && !first_upper) runes[0] = ToLower(runes[0]);

@@ -16,8 +16,8 @@ std::string Printable(const std::string& text);
 // (which are dropped) and where a lower-case letter or digit meets an upper-case letter; joins
 // them with each word after the first capitalised when it is all lower case, e.g. user_id ->
 // UserId (or userId without `first_upper`). Words that already hold capitals keep them.
-// With `acronym`, words marked in CommonInitialisms() are written in upper case.
-std::string CamelCase(const std::string& name, bool first_upper, bool acronym);
+// Initialisms are not upper-cased: user_id is UserId, not UserID.
+std::string CamelCase(const std::string& name, bool first_upper);
 
 // HelloWorld -> hello_world, HTTPServer -> http_server. Works on bytes: meant for ASCII names.
 std::string SnakeCase(const std::string& name);
@@ -33,8 +33,6 @@ std::string Comment(const std::vector<std::string>& elems);
 // Puts `prefix` before every line that is not empty.
 std::string Indent(const std::string& s, const std::string& prefix);
 
-// Words CamelCase may write as upper-case initialisms. Every entry is false, so none is.
-const std::map<std::string, bool>& CommonInitialisms();
 // Replacements SnakeCase applies before splitting ("OAuth" -> "oauth").
 const std::map<std::string, std::string>& SnakeCaseLowerings();
 

@@ -32,8 +32,8 @@ TEST(CamelCaseTest, SplitsWordsAndCapitalisesLowerCaseOnes) {
       {"a-_-b.c", "ABC", "aBC"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CamelCase(c.in, true, true), c.upper) << c.in;
-    EXPECT_EQ(CamelCase(c.in, false, true), c.lower) << c.in;
+    EXPECT_EQ(CamelCase(c.in, true), c.upper) << c.in;
+    EXPECT_EQ(CamelCase(c.in, false), c.lower) << c.in;
   }
 }
 
@@ -98,11 +98,6 @@ TEST(CommentTest, JoinsStripsWrapsAndPrefixes) {
   std::string cjk;
   for (int i = 0; i < 60; ++i) cjk += "用户";
   EXPECT_EQ(Comment({cjk}), "// " + cjk);
-}
-
-TEST(NamingTablesTest, HoldTheFullWordLists) {
-  EXPECT_EQ(CommonInitialisms().size(), 39u);
-  for (const auto& [word, on] : CommonInitialisms()) EXPECT_FALSE(on) << word;
 }
 
 struct FakeType {

@@ -86,8 +86,8 @@ Value EntityData() {
   for (int i = 0; i < 24; ++i) {
     std::string name = "attribute_" + std::to_string(i) + "_name";
     Record f;
-    f.Set("FieldName", CamelCase(name, true, true))
-        .Set("JSONName", CamelCase(name, false, true))
+    f.Set("FieldName", CamelCase(name, true))
+        .Set("JSONName", CamelCase(name, false))
         .Set("Column", SnakeCase(name))
         .Set("Type", types[i % 6])
         .Set("Description", descriptions[i % 4])

@@ -1,17 +1,16 @@
 #pragma once
-// The description file family's commands: drume-dsl-api, drume-dsl-service, drume-dsl-schema and
-// drume-dsl-attribute.
+// The description file family's commands: drume-dsl-api, -service, -schema and -attribute.
 #include <vector>
 
-#include "cmd/cli.h"
 #include "run/command.h"
+#include "run/family.h"
 
 namespace vantor::descriptions {
 
-// The family's one table: sub-command names, flags, option keys and generators.
+// The family's one table: sub-command names, routes, options and generators.
 const std::vector<run::CommandSpec>& Commands();
 
-// The family's sub-commands under `gen`.
-void AddCommands(cmd::Cli& cli);
+// The family as the command line and the REST service see it.
+const run::FamilySpec& Family();
 
 }  // namespace vantor::descriptions

@@ -11,7 +11,7 @@ std::vector<std::string> Generate(const std::string& out_dir, const std::string&
   const dsl::FileReader& files = dsl::DiskFiles();
   codegen::GeneratorRegistry registry;
   if (const run::CommandSpec* spec = run::FindCommand(Commands(), command)) {
-    if (auto generator = spec->factory(options, {out_dir, files})) {
+    if (auto generator = spec->factory(*spec, options, {out_dir, files})) {
       registry.RegisterGenerator(std::move(generator));
     }
   }

@@ -2,29 +2,26 @@
 
 #include "base/error.h"
 #include "codegen/golang/finalize.h"
+#include "codegen/golang/format/parser.h"
 #include "codegen/golang/import_spec.h"
 
 namespace vantor::go_service {
 
 bool ImportsBlank(const std::string& source, const std::string& path) {
+  namespace format = codegen::golang::format;
+  const format::ParseResult parsed = format::ParseFile(source);
+  if (!parsed.file) return false;
   const std::string quoted = "\"" + path + "\"";
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  const size_t n = source.size();
-  for (size_t line = 0; line < n;) {
-    size_t k = line;
-    while (k < n && blank(source[k])) ++k;
-    if (source.compare(k, 6, "import") == 0 && k + 6 < n && blank(source[k + 6])) {
-      k += 6;
-      while (k < n && blank(source[k])) ++k;
+  for (const format::Node* decl : parsed.file->decls) {
+    if (decl->kind != format::NodeKind::kGenDecl) continue;
+    for (const format::Node* spec : static_cast<const format::GenDecl*>(decl)->specs) {
+      if (spec->kind != format::NodeKind::kImportSpec) continue;
+      const auto* import = static_cast<const format::ImportSpec*>(spec);
+      if (import->name != nullptr && import->name->name == "_" && import->path != nullptr &&
+          import->path->value == quoted) {
+        return true;
+      }
     }
-    if (k < n && source[k] == '_' && k + 1 < n && blank(source[k + 1])) {
-      ++k;
-      while (k < n && blank(source[k])) ++k;
-      if (source.compare(k, quoted.size(), quoted) == 0) return true;
-    }
-    const size_t newline = source.find('\n', line);
-    if (newline == std::string::npos) break;
-    line = newline + 1;
   }
   return false;
 }

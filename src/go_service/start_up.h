@@ -15,8 +15,9 @@ namespace vantor::go_service {
 std::optional<std::string> ReadStartUp(const dsl::FileReader& files, const std::string& out_dir,
                                        const std::string& relative_path);
 
-// Whether `source` imports `path` for its side effects (`_ "path"`); a commented-out import does
-// not count.
+// Whether the Go file `source` imports `path` for its side effects (`_ "path"`), as Go parses it:
+// a commented-out import or one inside a string does not count; a file that does not parse has
+// none (the formatter then reports it when the import is added).
 bool ImportsBlank(const std::string& source, const std::string& path);
 
 // The start-up file at `relative_path` with `_ "import_path"` added, when it exists and lacks it.

@@ -11,12 +11,18 @@ TEST(StartUpTest, ImportsBlankCountsOnlyABlankImportOfThePath) {
     const char* source;
     bool imports;
   } cases[] = {
-      {"import (\n\t_ \"example/shop/pkg/port/beego/routers\"\n)\n", true},
-      {"import _ \"example/shop/pkg/port/beego/routers\"\n", true},
-      {"import (\n\t// _ \"example/shop/pkg/port/beego/routers\"\n)\n", false},
-      {"import (\n\t\"example/shop/pkg/port/beego/routers\"\n)\n", false},
-      {"import (\n\t_ \"example/shop/pkg/port/beego/routers/v2\"\n)\n", false},
-      {"import (\n\t_ \"other/example/shop/pkg/port/beego/routers\"\n)\n", false},
+      {"package beego\nimport (\n\t_ \"example/shop/pkg/port/beego/routers\"\n)\n", true},
+      {"package beego\nimport _ \"example/shop/pkg/port/beego/routers\"\n", true},
+      {"package beego\nimport (\n\t\"fmt\"\n\n\t_ \"example/shop/pkg/port/beego/routers\" // "
+       "routes\n)\n",
+       true},
+      {"package beego\nimport (\n\t// _ \"example/shop/pkg/port/beego/routers\"\n)\n", false},
+      {"package beego\nimport (\n\t/*\n\t_ \"example/shop/pkg/port/beego/routers\"\n\t*/\n)\n",
+       false},
+      {"package beego\nvar s = `\n_ \"example/shop/pkg/port/beego/routers\"\n`\n", false},
+      {"package beego\nimport (\n\t\"example/shop/pkg/port/beego/routers\"\n)\n", false},
+      {"package beego\nimport (\n\t_ \"example/shop/pkg/port/beego/routers/v2\"\n)\n", false},
+      {"package beego\nimport (\n\t_ \"other/example/shop/pkg/port/beego/routers\"\n)\n", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ImportsBlank(c.source, path), c.imports) << c.source;

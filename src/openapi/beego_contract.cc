@@ -44,7 +44,7 @@ SchemaPtr DataOf(const expr::MethodExpr& method, const expr::HTTPServiceExpr& hs
   if (service == nullptr) return nullptr;
   auto* entity = dynamic_cast<expr::SchemaExpr*>(root.Schema(service->Name));
   if (entity == nullptr) return nullptr;
-  const std::string upper = codegen::CamelCase(service->Name, true, false);
+  const std::string upper = codegen::CamelCase(service->Name, true);
   const std::string& name = method.Name;
   if (name == "create" + upper || name == "update" + upper || name == "remove" + upper ||
       name == "get" + upper) {
@@ -109,7 +109,7 @@ void Rewrite(Operation& op, const expr::RootExpr& root, SchemaBuilder& schemas) 
   if (endpoint != nullptr) {
     const expr::MethodExpr& method = *endpoint->Method;
     data = DataOf(method, *hs, root, schemas);
-    const std::string prefix = codegen::CamelCase(hs->Name(), true, false);
+    const std::string prefix = codegen::CamelCase(hs->Name(), true);
     for (Parameter& p : op.Parameters) {
       if (p.In == "body") p.Schema = BodyOf(method, *endpoint, prefix, schemas);
     }

@@ -2,15 +2,15 @@
 // The OpenAPI family's commands: openapi.
 #include <vector>
 
-#include "cmd/cli.h"
 #include "run/command.h"
+#include "run/family.h"
 
 namespace vantor::openapi {
 
-// The family's one table: sub-command names, flags, option keys and generators.
+// The family's one table: sub-command names, routes, options and generators.
 const std::vector<run::CommandSpec>& Commands();
 
-// The family's sub-commands under `gen`.
-void AddCommands(cmd::Cli& cli);
+// The family as the command line and the REST service see it.
+const run::FamilySpec& Family();
 
 }  // namespace vantor::openapi

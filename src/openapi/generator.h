@@ -21,6 +21,12 @@ struct V2YamlData : codegen::Handle {
   void LoadFrom(dsl::expr::RootExpr* root, Definitions& definitions, const std::string& port = "");
 };
 
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string version;
+  std::string port;  // "beego", or empty for the description itself
+};
+
 class Generator : public codegen::Generator {
  public:
   // Every document is an OpenAPI 2.0 document, whatever version is asked for.

@@ -22,7 +22,7 @@ std::vector<std::string> GenerateFromTable(const std::vector<CommandSpec>& table
                                            std::ostream& notices) {
   Run run(drume_dir);
   if (const CommandSpec* spec = FindCommand(table, command)) {
-    if (auto generator = spec->factory(options, {out_dir, run.files()})) {
+    if (auto generator = spec->factory(*spec, options, {out_dir, run.files()})) {
       run.generators().RegisterGenerator(std::move(generator));
     }
   }

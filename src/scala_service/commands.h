@@ -1,16 +1,16 @@
 #pragma once
-// The Scala actor family's commands: akka-read, akka-domain, akka-actor, akka-http.
+// The Scala service family's commands: akka-read, akka-domain, akka-actor and akka-http.
 #include <vector>
 
-#include "cmd/cli.h"
 #include "run/command.h"
+#include "run/family.h"
 
 namespace vantor::scala_service {
 
-// The family's one table: sub-command names, flags, option keys and generators.
+// The family's one table: sub-command names, routes, options and generators.
 const std::vector<run::CommandSpec>& Commands();
 
-// The family's sub-commands under `gen`.
-void AddCommands(cmd::Cli& cli);
+// The family as the command line and the REST service see it.
+const run::FamilySpec& Family();
 
 }  // namespace vantor::scala_service

@@ -4,11 +4,8 @@
 #include <sstream>
 
 #include "base/error.h"
-#include "descriptions/driver.h"
 #include "descriptions/path_name.h"
-#include "go_service/driver.h"
 #include "nlohmann/json.hpp"
-#include "openapi/driver.h"
 #include "run/large_stack.h"
 #include "run/run.h"
 #include "server/envelope.h"
@@ -18,15 +15,7 @@ namespace vantor::server {
 std::vector<std::string> RunFamilyDriver(const GenerationRoute& route, const run::Inputs& in,
                                          const run::Options& options) {
   std::ostringstream notices;  // what the command line prints besides the paths: not answered
-  switch (route.family) {
-    case Family::kKorvo:
-      return go_service::Generate(in.DrumeDir(), in.CodeOutDir(), route.command, options, notices);
-    case Family::kTessik:
-      return openapi::Generate(in.DrumeDir(), in.CodeOutDir(), route.command, options, notices);
-    case Family::kMavren:
-      break;
-  }
-  return descriptions::Generate(in.DrumeDir(), route.command, options, notices);
+  return route.family->run(in, *route.command, options, notices);
 }
 
 namespace {
@@ -57,13 +46,19 @@ std::string CheckDrumeName(const std::optional<std::string>& drume_name) {
 
 std::string GenerationController::Generate(const GenerationRoute& route,
                                            const RequestHeaders& headers, const std::string& body) {
-  const run::Options options = DecodeCommand(route.fields, body);
-  if (std::string m = ValidateCommand(route.fields, options); !m.empty()) {
+  run::Options options;
+  try {
+    options = DecodeCommand(*route.command, body);
+  } catch (const Error& e) {
+    return ResponseError(kInvalid, e.what());
+  }
+  if (std::string m = ValidateCommand(*route.command, options); !m.empty()) {
     return ResponseError(kInvalid, m);
   }
   if (std::string m = CheckHeaders(route, headers); !m.empty()) return ResponseError(kInvalid, m);
   try {
-    CheckPaths(route.fields, options);
+    run::CheckAllowed(*route.command, options, run::OptionNaming::kKey);
+    CheckPaths(*route.command, options);
   } catch (const Error& e) {
     return ResponseError(kInvalid, e.what());
   }

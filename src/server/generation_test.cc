@@ -59,12 +59,14 @@ TEST(GenerationControllerTest, TheDriverGetsTheHeadersAndTheDecodedOptions) {
     options = o;
     return {};
   });
-  EXPECT_EQ(controller.Generate(Route("/drume-dsl/schema"), kHeaders,
-                                R"({"SCHEMANAME":"product","attributeRefs":["a",1],"x":1})"),
+  EXPECT_EQ(controller.Generate(
+                Route("/drume-dsl/schema"), kHeaders,
+                R"({"SCHEMANAME":"product","attributeRefs":["a"],"attributeNames":null})"),
             R"({"code":0,"data":{"filePaths":[]},"msg":"ok"})");
   EXPECT_EQ(seen.DrumeDir(), "/drumes/shop");
   EXPECT_EQ(run::OptString(options, "schemaName"), "product");
-  EXPECT_TRUE(run::OptList(options, "attributeRefs").empty()) << "a list with a number is wrong";
+  EXPECT_EQ(run::OptList(options, "attributeRefs"), std::vector<std::string>{"a"});
+  EXPECT_TRUE(run::OptList(options, "attributeNames").empty()) << "null is not given";
   EXPECT_EQ(options.size(), 4u);
 }
 

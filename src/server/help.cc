@@ -54,6 +54,15 @@ json AttributeGroups(const std::string& folder) {
   return groups;
 }
 
+// The values a command's option allows, as its declaration lists them.
+std::vector<std::string> Allowed(const std::string& command, const std::string& key) {
+  for (const GenerationRoute& route : GenerationRoutes()) {
+    if (route.command->name != command) continue;
+    if (const run::OptionSpec* option = route.command->FindOption(key)) return option->allowed;
+  }
+  throw Fault("no route declares the option " + key + " of gen " + command);
+}
+
 }  // namespace
 
 const std::vector<FixedList>& FixedLists() {
@@ -62,12 +71,14 @@ const std::vector<FixedList>& FixedLists() {
        "primitiveTypes",
        {"boolean", "int", "int32", "int64", "uint", "uint32", "uint64", "float32", "float64",
         "string", "datetime", "bytes", "any"}},
-      {"/help/domain/types", "domainTypes", {"entity", "valueObject", "domainService"}},
-      {"/help/web-frameworks", "webFrameworks", {"beego"}},
-      {"/help/persistent-frameworks", "persistentFrameworks", {"pg", "beego"}},
-      {"/help/mom-frameworks", "momFrameworks", {"sarama"}},
-      {"/help/attribute/types", "attributeTypes", {"primitive", "array", "schema"}},
-      {"/help/deploy-ways", "deployWays", {"k8s"}},
+      {"/help/domain/types", "domainTypes", Allowed("domain", "modelType")},
+      {"/help/web-frameworks", "webFrameworks", Allowed("go-project", "webFramework")},
+      {"/help/persistent-frameworks", "persistentFrameworks",
+       Allowed("go-project", "persistenceFramework")},
+      {"/help/mom-frameworks", "momFrameworks", Allowed("go-project", "momFramework")},
+      {"/help/attribute/types", "attributeTypes",
+       Allowed("drume-dsl-attribute", "attributeTypeKey")},
+      {"/help/deploy-ways", "deployWays", Allowed("go-project", "deployWay")},
   };
   return lists;
 }

@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/error.h"
 #include "codegen/golang/naming.h"
 #include "descriptions/path_name.h"
+#include "families/families.h"
+#include "server/envelope.h"
 
 namespace vantor::server {
 namespace {
@@ -29,105 +32,107 @@ const json* FindKey(const json& object, const std::string& key) {
   return nullptr;
 }
 
-run::OptionValue Decode(const Field& field, const json* value) {
-  switch (field.kind) {
-    case FieldKind::kBool:
-      return value != nullptr && value->is_boolean() && value->get<bool>();
-    case FieldKind::kList: {
+// The option's value from its JSON value; null or absent is the empty value. Throws Error naming
+// the field when the value is of another JSON type.
+run::OptionValue Decode(const run::OptionSpec& option, const json* value) {
+  const bool absent = value == nullptr || value->is_null();
+  auto wrong = [&](const char* want) {
+    return Error("字段 " + FieldName(option.key) + " 的值必须是" + want);
+  };
+  switch (option.kind) {
+    case run::OptionKind::kBool:
+      if (absent) return false;
+      if (!value->is_boolean()) throw wrong("true 或 false");
+      return value->get<bool>();
+    case run::OptionKind::kList: {
       std::vector<std::string> list;
-      if (value == nullptr || !value->is_array()) return list;
+      if (absent) return list;
+      if (!value->is_array()) throw wrong("字符串数组");
       for (const json& item : *value) {
-        if (!item.is_string()) return std::vector<std::string>{};
+        if (!item.is_string()) throw wrong("字符串数组");
         list.push_back(item.get<std::string>());
       }
       return list;
     }
-    case FieldKind::kText:
+    case run::OptionKind::kText:
       break;
   }
-  return value != nullptr && value->is_string() ? value->get<std::string>() : std::string();
+  if (absent) return std::string();
+  if (!value->is_string()) throw wrong("字符串");
+  return value->get<std::string>();
 }
 
-Field Text(std::string key, bool required = false, PathUse path = PathUse::kNone,
-           std::string what = "") {
-  return {std::move(key), FieldKind::kText, required, path, std::move(what)};
+// The keys of `object` that name no option the route takes.
+void RefuseUnknownKeys(const run::CommandSpec& command, const json& object) {
+  std::string known;
+  for (const run::OptionSpec& o : command.options) {
+    if (o.rest != run::RestUse::kNone) known += (known.empty() ? "" : ", ") + o.key;
+  }
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    bool found = false;
+    for (const run::OptionSpec& o : command.options) {
+      found = found || (o.rest != run::RestUse::kNone && EqualFold(o.key, it.key()));
+    }
+    if (!found) {
+      throw Error("未知的字段 " + it.key() + "：此接口的字段有 " + known);
+    }
+  }
 }
-Field List(std::string key) { return {std::move(key), FieldKind::kList}; }
 
 }  // namespace
 
 const std::vector<GenerationRoute>& GenerationRoutes() {
-  using P = PathUse;
-  static const std::vector<GenerationRoute> routes = {
-      {"/tessik/openapi",
-       "GenerateOpenapiCommand",
-       Family::kTessik,
-       "openapi",
-       {Text("version", true)}},
-      {"/korvo/project",
-       "GenerateProjectSkeletonCommand",
-       Family::kKorvo,
-       "go-project",
-       {Text("webFramework"), Text("persistenceFramework"), Text("momFramework"),
-        Text("deployWay")}},
-      {"/korvo/domain",
-       "GenerateDomainModelCommand",
-       Family::kKorvo,
-       "domain",
-       {Text("modelName", true, P::kSegment, "領域模型名称"), Text("modelType", true),
-        Text("parentPath", false, P::kPackagePath, "領域模型父模块路径"),
-        Text("persistenceFramework")}},
-      {"/korvo/service",
-       "GenerateApplicationServiceCommand",
-       Family::kKorvo,
-       "service",
-       {Text("serviceName", true, P::kSegment, "服务名称"),
-        Text("parentModuleName", true, P::kPackagePath, "服务父模块名称")}},
-      {"/korvo/api/http",
-       "GenerateHttpApiCommand",
-       Family::kKorvo,
-       "http",
-       {Text("schemaName", false, P::kOptionalSegment, "关联schema名称"),
-        Text("serviceParentModuleName", true, P::kPackagePath, "关联服务父模块名称"),
-        Text("routeName", true, P::kSegment, "http路由模块名称"), Text("webFramework")}},
-      {"/drume-dsl/attribute",
-       "GenerateDslAttributeCommand",
-       Family::kMavren,
-       "attribute",
-       {Text("attributeName", true, P::kSegment, "attribute名称"), Text("attributeDescription"),
-        Text("attributeTypeKey"), Text("attributeTypeValue"),
-        Text("folderName", false, P::kOptionalSegment, "attribute所在文件夹名称")}},
-      {"/drume-dsl/schema",
-       "GenerateDslSchemaCommand",
-       Family::kMavren,
-       "schema",
-       {Text("schemaName", true, P::kSegment, "schema名称"), Text("schemaDescription"),
-        List("attributeRefs"), List("attributeNames")}},
-      {"/drume-dsl/service",
-       "GenerateDslServiceCommand",
-       Family::kMavren,
-       "service",
-       {Text("serviceName", true, P::kSegment, "service名称"), Text("serviceDescription"),
-        Text("methodName", true, P::kSegment, "method名称"), Text("methodDescription"),
-        Text("methodType"), List("payloadAttributeRefs"), List("payloadAttributeNames"),
-        List("resultAttributeRefs"), List("resultAttributeNames")}},
-      {"/drume-dsl/api",
-       "GenerateDslApiCommand",
-       Family::kMavren,
-       "api",
-       {Text("apiType"),
-        Text("apiName", true, P::kSegment, "api名称"),
-        Text("serviceName", true, P::kSegment, "service名称"),
-        {"isBaseCurd", FieldKind::kBool}}},
-  };
+  static const std::vector<GenerationRoute> routes = [] {
+    std::vector<GenerationRoute> all;
+    for (const run::FamilySpec* family : families::All()) {
+      if (family->route_prefix.empty()) continue;
+      for (const run::CommandSpec& command : *family->commands) {
+        if (!command.route.empty())
+          all.push_back({family->route_prefix + command.route, family, &command});
+      }
+    }
+    return all;
+  }();
   return routes;
 }
 
-run::Options DecodeCommand(const std::vector<Field>& fields, const std::string& body) {
-  const json parsed = json::parse(body, nullptr, /*allow_exceptions=*/false);
+std::string CommandsAnswer() {
+  static const char* const kKinds[] = {"text", "list", "bool"};
+  json commands = json::array();
+  for (const GenerationRoute& route : GenerationRoutes()) {
+    json options = json::array();
+    for (const run::OptionSpec& o : route.command->options) {
+      if (o.rest == run::RestUse::kNone) continue;
+      options.push_back({{"key", o.key},
+                         {"kind", kKinds[static_cast<int>(o.kind)]},
+                         {"required", o.rest == run::RestUse::kRequired},
+                         {"what", o.What()},
+                         {"default", o.default_value},
+                         {"allowed", o.allowed}});
+    }
+    commands.push_back({{"path", route.path},
+                        {"command", "gen " + route.command->name},
+                        {"writesCode", route.WritesCode()},
+                        {"options", std::move(options)}});
+  }
+  return ResponseData({{"commands", std::move(commands)}});
+}
+
+run::Options DecodeCommand(const run::CommandSpec& command, const std::string& body) {
+  json parsed = json::object();  // an empty body gives no options
+  if (body.find_first_not_of(" \t\r\n") != std::string::npos) {
+    try {
+      parsed = json::parse(body);
+    } catch (const json::exception& e) {
+      throw Error(std::string("请求体不是合法的JSON：") + e.what());
+    }
+    if (!parsed.is_object()) throw Error("请求体必须是JSON对象");
+  }
+  RefuseUnknownKeys(command, parsed);
   run::Options options;
-  for (const Field& f : fields) {
-    options[f.key] = Decode(f, parsed.is_object() ? FindKey(parsed, f.key) : nullptr);
+  for (const run::OptionSpec& o : command.options) {
+    if (o.rest == run::RestUse::kNone) continue;
+    options[o.key] = Decode(o, FindKey(parsed, o.key));
   }
   return options;
 }
@@ -142,29 +147,31 @@ std::string RequiredMessage(const std::string& name) {
   return name + ".Required.  " + name + " Can not be empty";
 }
 
-std::string ValidateCommand(const std::vector<Field>& fields, const run::Options& options) {
-  for (const Field& f : fields) {
-    if (f.required && f.kind == FieldKind::kText && run::OptString(options, f.key).empty()) {
+std::string ValidateCommand(const run::CommandSpec& command, const run::Options& options) {
+  for (const run::OptionSpec& f : command.options) {
+    if (f.rest == run::RestUse::kRequired && f.kind == run::OptionKind::kText &&
+        run::OptString(options, f.key).empty()) {
       return RequiredMessage(FieldName(f.key));
     }
   }
   return "";
 }
 
-void CheckPaths(const std::vector<Field>& fields, const run::Options& options) {
-  for (const Field& f : fields) {
+void CheckPaths(const run::CommandSpec& command, const run::Options& options) {
+  for (const run::OptionSpec& f : command.options) {
+    if (f.rest == run::RestUse::kNone) continue;
     const std::string value = run::OptString(options, f.key);
     switch (f.path) {
-      case PathUse::kNone:
+      case run::PathUse::kNone:
         break;
-      case PathUse::kOptionalSegment:
+      case run::PathUse::kOptionalSegment:
         if (value.empty()) break;
         [[fallthrough]];
-      case PathUse::kSegment:
-        descriptions::CheckPathName(f.what, value);
+      case run::PathUse::kSegment:
+        descriptions::CheckPathName(f.What(), value);
         break;
-      case PathUse::kPackagePath:
-        codegen::golang::CheckedPackagePath(f.what, value);
+      case run::PathUse::kPackagePath:
+        codegen::golang::CheckedPackagePath(f.What(), value);
         break;
     }
   }

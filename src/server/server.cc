@@ -97,6 +97,10 @@ void Register(httplib::Server& server, GenerationController& generation) {
                   AnswerJSON(res, generation.Generate(route, headers, req.body));
                 });
   }
+  server.Get("/help/commands", [](const httplib::Request&, httplib::Response& res) {
+    static const std::string body = CommandsAnswer();
+    AnswerJSON(res, body);
+  });
   for (const FixedList& list : FixedLists()) {
     const std::string body = ListFixed(list);
     server.Get(list.path,

@@ -64,6 +64,15 @@ async function main() {
     check(schemas.includes('order'), 'schema choices: ' + schemas.join(','));
     const types = await page.$$eval('#domain-modelType option', (os) => os.map((o) => o.value));
     check(types.includes('entity'), 'model type choices: ' + types.join(','));
+    // The forms start from the command line's defaults, which the server declares.
+    for (const [control, value] of [['#domain-modelType', 'entity'], ['#http-webFramework', 'beego'],
+                                    ['#project-deployWay', 'k8s'],
+                                    ['#dsl-attribute-attributeTypeKey', 'primitive'],
+                                    ['#dsl-attribute-attributeTypeValue', 'string'],
+                                    ['#dsl-service-methodType', 'c'], ['#openapi-version', 'v2']]) {
+      const got = await page.$eval(control, (e) => e.value);
+      check(got === value, `${control} starts as "${got}", not the default "${value}"`);
+    }
     await step('2-folder');
 
     // 3. Generate a domain entity through the form: the written files are listed.
@@ -82,7 +91,8 @@ async function main() {
     // The same request again writes nothing, and says so.
     await page.click('#panel-domain button[type=submit]');
     await page.waitForSelector('#panel-domain .answer .nothing');
-    check(/every file already exists/.test(await page.textContent('#panel-domain .answer')),
+    check(/every file these options write already exists/.test(
+              await page.textContent('#panel-domain .answer')),
           'no "nothing written" answer');
 
     // 4. An empty required field: the server's message shows next to the field.

@@ -34,7 +34,7 @@ std::string Goify(const std::string& str, bool first_upper) {
   if (str.empty()) return "";
   size_t colon = str.find(':');
   std::string part = colon != std::string::npos && colon > 0 ? str.substr(0, colon) : str;
-  std::string id = CamelCase(part, first_upper, true);
+  std::string id = CamelCase(part, first_upper);
   if (id.empty()) return first_upper ? "Val" : "val";
   if (ReservedGo().count(id)) id += '_';
   return id;

@@ -18,7 +18,7 @@ bool IsUserType(const dsl::DataType* type) {
 }
 
 [[noreturn]] void UnknownType(const dsl::DataType* type) {
-  throw Fault("unknown data type " + TypeLabel(type));
+  throw Fault("unknown data type " + dsl::expr::TypeLabel(type));
 }
 
 std::string StructDef(NameScope& scope, const AttributeExpr* att, const dsl::expr::Object& object,
@@ -41,17 +41,6 @@ std::string StructDef(NameScope& scope, const AttributeExpr* att, const dsl::exp
 }
 
 }  // namespace
-
-std::string TypeLabel(const dsl::DataType* type) {
-  if (type == nullptr) return "<nil>";
-  if (dynamic_cast<const dsl::expr::Primitive*>(type)) return "expr.Primitive";
-  if (dynamic_cast<const dsl::expr::Array*>(type)) return "*expr.Array";
-  if (dynamic_cast<const dsl::expr::Map*>(type)) return "*expr.Map";
-  if (dynamic_cast<const dsl::expr::Object*>(type)) return "*expr.Object";
-  if (dynamic_cast<const dsl::expr::ResultSchemaExpr*>(type)) return "*expr.ResultSchemaExpr";
-  if (dynamic_cast<const dsl::expr::SchemaExpr*>(type)) return "*expr.SchemaExpr";
-  return "*" + type->Name();
-}
 
 std::string GoNativeTypeName(const dsl::DataType* type) {
   if (dynamic_cast<const dsl::expr::Primitive*>(type)) {
@@ -84,7 +73,7 @@ std::string GoNativeTypeName(const dsl::DataType* type) {
         return "interface{}";
     }
   }
-  throw Fault("cannot compute native Go type for " + TypeLabel(type));
+  throw Fault("cannot compute native Go type for " + dsl::expr::TypeLabel(type));
 }
 
 std::string GoTypeDef(NameScope& scope, const AttributeExpr* att, bool ptr, bool use_default,

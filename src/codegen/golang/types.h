@@ -48,7 +48,4 @@ std::string AttributeTags(const dsl::expr::AttributeExpr* parent,
 // Goify(name, upper), where the attribute's meta "struct:field:name" (first value) replaces name.
 std::string GoifyAtt(const dsl::expr::AttributeExpr* att, const std::string& name, bool upper);
 
-// How a fault message names a type: "expr.Primitive", "*expr.Array", "<nil>", ...
-std::string TypeLabel(const dsl::DataType* type);
-
 }  // namespace vantor::codegen::golang

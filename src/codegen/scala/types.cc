@@ -1,7 +1,6 @@
 #include "codegen/scala/types.h"
 
 #include "base/error.h"
-#include "codegen/golang/types.h"
 #include "codegen/naming.h"
 #include "codegen/scala/naming.h"
 #include "dsl/expr/schema.h"
@@ -27,7 +26,7 @@ std::string Optional(const std::string& type, const expr::AttributeExpr* att, bo
 std::string TypeDef(const expr::AttributeExpr* att, const std::string& name, bool force_no_option,
                     bool force_option) {
   const dsl::DataType* type = att ? att->Type : nullptr;
-  if (type == nullptr) throw Fault("unknown data type " + golang::TypeLabel(type));
+  if (type == nullptr) throw Fault("unknown data type " + dsl::expr::TypeLabel(type));
   if (dynamic_cast<const expr::Primitive*>(type)) {
     return Optional(ScalaNativeTypeName(type), att, force_no_option, force_option);
   }
@@ -46,7 +45,7 @@ std::string TypeDef(const expr::AttributeExpr* att, const std::string& name, boo
   }
   if (const auto* object = dynamic_cast<const expr::Object*>(type)) {
     if (!name.empty()) {
-      return Optional(Ident(CamelCase(name, true, false)), att, force_no_option, force_option);
+      return Optional(Ident(CamelCase(name, true)), att, force_no_option, force_option);
     }
     std::string def = "(";
     for (const expr::NamedAttributeExpr& member : *object) {
@@ -55,7 +54,7 @@ std::string TypeDef(const expr::AttributeExpr* att, const std::string& name, boo
     }
     return def + "\n)";
   }
-  throw Fault("unknown data type " + golang::TypeLabel(type));
+  throw Fault("unknown data type " + dsl::expr::TypeLabel(type));
 }
 
 }  // namespace
@@ -90,7 +89,7 @@ std::string ScalaNativeTypeName(const dsl::DataType* type) {
         return "Any";
     }
   }
-  throw Fault("cannot compute native Scala type for " + golang::TypeLabel(type));
+  throw Fault("cannot compute native Scala type for " + dsl::expr::TypeLabel(type));
 }
 
 std::string ScalaTypeDef(const expr::AttributeExpr* att, bool /*ptr*/, bool /*use_default*/,
@@ -108,7 +107,7 @@ std::string ScalaTypeName(const expr::AttributeExpr* att) {
   if (const auto* composite = dynamic_cast<const expr::CompositeExpr*>(type)) {
     return ScalaTypeName(composite->Attribute());
   }
-  if (type != nullptr && IsUserType(type)) return Ident(CamelCase(type->Name(), true, false));
+  if (type != nullptr && IsUserType(type)) return Ident(CamelCase(type->Name(), true));
   return "";
 }
 
@@ -120,12 +119,12 @@ std::string ScalaNativeTypeNameFromAttributeTypeName(const std::string& name) {
   if (name == "float64") return "Double";
   if (name == "datetime") return "String";
   if (name == "bytes") return "Array[Byte]";
-  return Ident(CamelCase(name, true, false));
+  return Ident(CamelCase(name, true));
 }
 
 std::string ScalaMemberTypeName(const expr::AttributeExpr* att) {
   const dsl::DataType* type = att ? att->Type : nullptr;
-  if (type == nullptr) throw Fault("unknown data type " + golang::TypeLabel(type));
+  if (type == nullptr) throw Fault("unknown data type " + dsl::expr::TypeLabel(type));
   if (const auto* array = dynamic_cast<const expr::Array*>(type)) {
     return "List[" + ScalaMemberTypeName(array->ElemType) + "]";
   }

@@ -6,11 +6,11 @@
 
 namespace vantor::descriptions::api {
 
-Generator::Generator(const run::Options& options)
-    : api_type_(run::OptString(options, "apiType")),
-      api_name_(run::OptString(options, "apiName")),
-      service_name_(run::OptString(options, "serviceName")),
-      is_base_curd_(run::OptBool(options, "isBaseCurd")) {}
+Generator::Generator(const Options& options)
+    : api_type_(options.api_type),
+      api_name_(options.api_name),
+      service_name_(options.service_name),
+      is_base_curd_(options.is_base_curd) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>&) {
   if (api_type_ != "http") return {};
@@ -19,10 +19,10 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>&) {
   for (char& c : snake) {
     if (c == '_') c = '-';
   }
-  HttpApiYamlData data{codegen::CamelCase(api_type_, true, false),
+  HttpApiYamlData data{codegen::CamelCase(api_type_, true),
                        api_type_,
                        api_name_,
-                       codegen::CamelCase(service_name_, true, false),
+                       codegen::CamelCase(service_name_, true),
                        service_name_,
                        snake,
                        is_base_curd_};

@@ -9,10 +9,18 @@
 
 namespace vantor::descriptions::api {
 
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string api_type;
+  std::string api_name;
+  std::string service_name;
+  bool is_base_curd = false;
+};
+
 class Generator : public codegen::Generator {
  public:
   // Options "apiType", "apiName", "serviceName" (text), "isBaseCurd" (boolean).
-  explicit Generator(const run::Options& options);
+  explicit Generator(const Options& options);
 
   // No file for an API type other than "http". Throws vantor::Error for an API name that cannot
   // be a path segment.

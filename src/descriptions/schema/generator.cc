@@ -5,11 +5,11 @@
 
 namespace vantor::descriptions::schema {
 
-Generator::Generator(const run::Options& options)
-    : schema_name_(run::OptString(options, "schemaName")),
-      schema_description_(run::OptString(options, "schemaDescription")),
-      attribute_refs_(run::OptList(options, "attributeRefs")),
-      attribute_names_(run::OptList(options, "attributeNames")) {}
+Generator::Generator(const Options& options)
+    : schema_name_(options.schema_name),
+      schema_description_(options.schema_description),
+      attribute_refs_(options.attribute_refs),
+      attribute_names_(options.attribute_names) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>&) {
   CheckPathName("schema名称", schema_name_);

@@ -8,10 +8,18 @@
 
 namespace vantor::descriptions::schema {
 
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string schema_name;
+  std::string schema_description;
+  std::vector<std::string> attribute_refs;
+  std::vector<std::string> attribute_names;
+};
+
 class Generator : public codegen::Generator {
  public:
   // Options "schemaName", "schemaDescription" (text), "attributeRefs", "attributeNames" (lists).
-  explicit Generator(const run::Options& options);
+  explicit Generator(const Options& options);
 
   // Throws vantor::Error for a schema name that cannot be a path segment.
   std::vector<codegen::File> Gen(const std::vector<dsl::Root*>& roots) override;

@@ -6,16 +6,16 @@
 
 namespace vantor::descriptions::service {
 
-Generator::Generator(const run::Options& options)
-    : service_name_(run::OptString(options, "serviceName")),
-      service_description_(run::OptString(options, "serviceDescription")),
-      method_name_(run::OptString(options, "methodName")),
-      method_description_(run::OptString(options, "methodDescription")),
-      method_type_(run::OptString(options, "methodType")),
-      payload_attribute_refs_(run::OptList(options, "payloadAttributeRefs")),
-      payload_attribute_names_(run::OptList(options, "payloadAttributeNames")),
-      result_attribute_refs_(run::OptList(options, "resultAttributeRefs")),
-      result_attribute_names_(run::OptList(options, "resultAttributeNames")) {}
+Generator::Generator(const Options& options)
+    : service_name_(options.service_name),
+      service_description_(options.service_description),
+      method_name_(options.method_name),
+      method_description_(options.method_description),
+      method_type_(options.method_type),
+      payload_attribute_refs_(options.payload_attribute_refs),
+      payload_attribute_names_(options.payload_attribute_names),
+      result_attribute_refs_(options.result_attribute_refs),
+      result_attribute_names_(options.result_attribute_names) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>&) {
   CheckPathName("service名称", service_name_);
@@ -31,7 +31,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>&) {
 
   std::vector<MethodYamlData> methods;
   if (method_name_ == "CURD") {
-    const std::string upper = codegen::CamelCase(service_name_, true, false);
+    const std::string upper = codegen::CamelCase(service_name_, true);
     const std::string key = service_name_ + "Id";
     std::vector<std::string> update_refs = payload_attribute_refs_;
     update_refs.push_back(key);

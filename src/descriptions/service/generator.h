@@ -9,12 +9,25 @@
 
 namespace vantor::descriptions::service {
 
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string service_name;
+  std::string service_description;
+  std::string method_name;
+  std::string method_description;
+  std::string method_type;
+  std::vector<std::string> payload_attribute_refs;
+  std::vector<std::string> payload_attribute_names;
+  std::vector<std::string> result_attribute_refs;
+  std::vector<std::string> result_attribute_names;
+};
+
 class Generator : public codegen::Generator {
  public:
   // Options "serviceName", "serviceDescription", "methodName", "methodDescription",
   // "methodType" (text), "payloadAttributeRefs", "payloadAttributeNames",
   // "resultAttributeRefs", "resultAttributeNames" (lists); an absent option stays empty.
-  explicit Generator(const run::Options& options);
+  explicit Generator(const Options& options);
 
   // Throws vantor::Error for a service or method name that cannot be a path segment.
   std::vector<codegen::File> Gen(const std::vector<dsl::Root*>& roots) override;

@@ -269,4 +269,15 @@ Array* AsArray(const dsl::DataType* type) { return SeeThroughAs<Array>(type); }
 Map* AsMap(const dsl::DataType* type) { return SeeThroughAs<Map>(type); }
 bool IsPrimitive(const dsl::DataType* type) { return SeeThroughAs<Primitive>(type) != nullptr; }
 
+std::string TypeLabel(const dsl::DataType* type) {
+  if (type == nullptr) return "<nil>";
+  if (dynamic_cast<const Primitive*>(type)) return "expr.Primitive";
+  if (dynamic_cast<const Array*>(type)) return "*expr.Array";
+  if (dynamic_cast<const Map*>(type)) return "*expr.Map";
+  if (dynamic_cast<const Object*>(type)) return "*expr.Object";
+  if (dynamic_cast<const ResultSchemaExpr*>(type)) return "*expr.ResultSchemaExpr";
+  if (dynamic_cast<const SchemaExpr*>(type)) return "*expr.SchemaExpr";
+  return "*" + type->Name();
+}
+
 }  // namespace vantor::dsl::expr

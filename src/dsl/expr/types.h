@@ -177,6 +177,9 @@ Object* AsObject(const dsl::DataType* type);
 Array* AsArray(const dsl::DataType* type);
 Map* AsMap(const dsl::DataType* type);
 bool IsPrimitive(const dsl::DataType* type);
+
+// How a fault message names a type: "expr.Primitive", "*expr.Array", "<nil>", ...
+std::string TypeLabel(const dsl::DataType* type);
 inline bool IsObject(const dsl::DataType* type) { return AsObject(type) != nullptr; }
 inline bool IsArray(const dsl::DataType* type) { return AsArray(type) != nullptr; }
 // The hash of an attribute's type; empty when the attribute or its type is absent.

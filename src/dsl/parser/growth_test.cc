@@ -145,6 +145,17 @@ void OnLargeStack(const std::function<void()>& fn) {
   if (call.error) std::rethrow_exception(call.error);
 }
 
+// The message of the Error reading `files` throws, or "" when it reads.
+std::string ReadFailure(const MemoryReader& files) {
+  expr::RootExpr root;
+  try {
+    OnLargeStack([&] { Read(root, files); });
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "";
+}
+
 // A chain of combines one longer than the limit, its second half read first (through "a", which
 // combines its middle): the chain from its start reaches that half already read, and is refused
 // by the same names as when every schema of it is read again.
@@ -161,15 +172,25 @@ TEST(CombinesTest, ChainDeeperThanTheLimitIsRefusedThroughSchemasReadBefore) {
     files.Add("m/schemas/" + name(i) + ".yaml", Schema(name(i), "    - name: v\n", combines));
   }
   files.Add("m/schemas/a.yaml", Schema("a", "    - name: v\n", {name(kSchemas / 2)}));
-  expr::RootExpr root;
-  try {
-    OnLargeStack([&] { Read(root, files); });
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "schema \"m00000\": combines nest more than 20000 levels deep "
-              "(m00000 -> m00001 -> ... -> m20000)");
+  EXPECT_EQ(ReadFailure(files),
+            "schema \"m00000\": combines nest more than 20000 levels deep "
+            "(m00000 -> m00001 -> ... -> m20000)");
+}
+
+// A chain of schemas each combining the next, each with a member of its own, would copy the
+// square of its length: refused once the members copied pass the bound, before memory grows.
+TEST(CombinesTest, ChainsThatCopyTooManyMembersAreRefused) {
+  constexpr int kSchemas = 3000;  // about 4.5 million copies
+  MemoryReader files = Folder();
+  for (int i = 0; i < kSchemas; ++i) {
+    std::vector<std::string> combines;
+    if (i + 1 < kSchemas) combines = {"c" + std::to_string(i + 1)};
+    files.Add(
+        "m/schemas/c" + std::to_string(i) + ".yaml",
+        Schema("c" + std::to_string(i), "    - name: v" + std::to_string(i) + "\n", combines));
   }
+  EXPECT_THAT(ReadFailure(files),
+              ::testing::HasSubstr("combines copy more than 1000000 members in all; schema "));
 }
 
 // Thousands of schemas, each with an attribute taken from its own file in one of ten sub-folders.

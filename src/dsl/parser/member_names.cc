@@ -19,7 +19,7 @@ const std::array<std::string, 2>& IdentifierForms::Of(const std::string& name) {
   if (it == forms_.end()) {
     it = forms_
              .emplace(name, std::array<std::string, 2>{codegen::golang::Goify(name, true),
-                                                       codegen::CamelCase(name, true, false)})
+                                                       codegen::CamelCase(name, true)})
              .first;
   }
   return it->second;

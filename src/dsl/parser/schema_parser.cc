@@ -148,6 +148,12 @@ class SchemaReader {
         if (report_ != nullptr) report_->combines[schema_name].push_back(*name);
         const Combined& other = PlaceErrors(
             name_node, [&]() -> const Combined& { return Combine(*name, root_schema); });
+        copied_ += other.members.size();
+        if (copied_ > kMaxCombinedMembers) {
+          throw name_node.Failure("combines copy more than " + std::to_string(kMaxCombinedMembers) +
+                                  " members in all; schema \"" + root_schema +
+                                  "\" is refused at \"" + *name + "\"");
+        }
         for (const auto& [member, attribute] : other.members) {
           names.Combine(member, *name, name_node);
           combined.Set(member, attribute);
@@ -187,6 +193,7 @@ class SchemaReader {
   IdentifierForms forms_;
   std::vector<std::string> chain_;                      // schemas being read, outermost first
   std::unordered_map<std::string, Combined> combined_;  // schemas read with their combines
+  size_t copied_ = 0;  // members copied by combining, over every schema read
 };
 
 // The schemas a schema's attribute names directly: through objects, lists and maps, but not

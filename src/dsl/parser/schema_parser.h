@@ -13,6 +13,11 @@ namespace vantor::dsl::parser {
 // combine one another. Every walk of the model stays far inside its stack at this depth.
 inline constexpr size_t kMaxSchemaNesting = 20000;
 
+// How many members combining may copy in all, over every schema of a folder: a long chain of
+// schemas each combining the next copies the whole rest of the chain into each, which grows with
+// the square of its length.
+inline constexpr size_t kMaxCombinedMembers = 1000000;
+
 // Throws Error naming the chain when a schema nests others more than `limit` levels deep.
 // Recursive schemas (a schema reached again on its own chain) do not count as deeper.
 void CheckSchemaNesting(const std::vector<expr::CustomType*>& schemas, size_t limit);

@@ -38,15 +38,14 @@ void CheckEntityId(const expr::SchemaExpr& schema) {
 
 }  // namespace
 
-Generator::Generator(const run::Options& options, Settings settings, const run::GenContext& context)
-    : modelName_(run::OptString(options, "modelName")),
-      modelType_(run::OptString(options, "modelType")),
-      parentPath_(common::CleanParentPath(run::OptString(options, "parentPath"))),
-      persistenceFramework_(run::OptString(options, "persistenceFramework")),
+Generator::Generator(const Options& options, Settings settings, const run::GenContext& context)
+    : modelName_(options.model_name),
+      modelType_(options.model_type),
+      parentPath_(common::CleanParentPath(options.parent_path)),
       settings_(std::move(settings)),
       out_dir_(context.out_dir),
       files_(context.files),
-      persistence_(NewPersistence(persistenceFramework_, settings_)) {}
+      persistence_(NewPersistence(ChoosePersistence(options.persistence_framework), settings_)) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
   std::vector<codegen::File> files;

@@ -13,12 +13,25 @@
 
 namespace vantor::go_service::domain {
 
+// The model types the generator writes, in the order help lists them.
+inline const std::vector<std::string>& ModelTypes() {
+  static const std::vector<std::string> types = {"entity", "valueObject", "domainService"};
+  return types;
+}
+
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string model_name;
+  std::string model_type;
+  std::string parent_path;
+  std::string persistence_framework;
+};
+
 class Generator : public codegen::Generator {
  public:
-  // Reads the option keys modelName, modelType, parentPath and persistenceFramework; an absent
-  // key leaves its field empty. The context's out_dir is where the files go: factory functions
+  // The context's out_dir is where the files go: factory functions
   // are appended only to factory files there that do not declare them yet.
-  Generator(const run::Options& options, Settings settings, const run::GenContext& context);
+  Generator(const Options& options, Settings settings, const run::GenContext& context);
 
   // Throws Error when an entity or value object names no schema, and when an entity's schema
   // has no int64 "id" member, before any file is written.
@@ -29,7 +42,6 @@ class Generator : public codegen::Generator {
   std::string modelName_;
   std::string modelType_;
   std::string parentPath_;
-  std::string persistenceFramework_;
   Settings settings_;
   std::string out_dir_;
   const dsl::FileReader& files_;

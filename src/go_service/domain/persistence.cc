@@ -27,9 +27,16 @@ std::optional<DomainServiceParts> Persistence::DomainService(const std::string& 
   return framework_.domain_service(name, project, parent_path, settings_);
 }
 
-std::optional<Persistence> NewPersistence(const std::string& name, const Settings& settings) {
-  if (name == "beego") return Persistence(beego::Framework(), settings);
-  if (name == "pg") return Persistence(pg::Framework(), settings);
+std::optional<Persistence> NewPersistence(PersistenceFramework framework,
+                                          const Settings& settings) {
+  switch (framework) {
+    case PersistenceFramework::kBeego:
+      return Persistence(beego::Framework(), settings);
+    case PersistenceFramework::kPg:
+      return Persistence(pg::Framework(), settings);
+    case PersistenceFramework::kNone:
+      break;
+  }
   return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include "go_service/domain/common/factory_function.h"
 #include "go_service/domain/common/model.h"
 #include "go_service/settings.h"
+#include "go_service/technology.h"
 
 namespace vantor::go_service::domain {
 
@@ -88,8 +89,8 @@ class Persistence {
   const Settings& settings_;
 };
 
-// The framework `name` names: "beego" (beego ORM) or "pg" (go-pg); null for any other value,
-// which writes no persistence files.
-std::optional<Persistence> NewPersistence(const std::string& name, const Settings& settings);
+// The chosen framework's part; none when no framework is chosen, which writes no persistence
+// files.
+std::optional<Persistence> NewPersistence(PersistenceFramework framework, const Settings& settings);
 
 }  // namespace vantor::go_service::domain

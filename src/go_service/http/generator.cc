@@ -62,11 +62,11 @@ const expr::SchemaExpr* TestSchema(const expr::RootExpr& root, const expr::HTTPS
 
 }  // namespace
 
-Generator::Generator(const run::Options& options, Settings settings, const run::GenContext& context)
-    : schemaName_(run::OptString(options, "schemaName")),
-      serviceParentModuleName_(run::OptString(options, "serviceParentModuleName")),
-      routeName_(run::OptString(options, "routeName")),
-      webFramework_(run::OptString(options, "webFramework")),
+Generator::Generator(const Options& options, Settings settings, const run::GenContext& context)
+    : schemaName_(options.schema_name),
+      serviceParentModuleName_(options.service_parent_module_name),
+      routeName_(options.route_name),
+      web_(ChooseWebFramework(options.web_framework)),
       settings_(std::move(settings)),
       out_dir_(context.out_dir),
       files_(context.files) {}
@@ -84,7 +84,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
       throw Error("找不到名为" + routeName_ + "的HTTP服务，无法生成http端口；描述中的HTTP服务有：" +
                   ListNames(services));
     }
-    if (webFramework_ != "beego") continue;
+    if (web_ != WebFramework::kBeego) continue;
     if (service->Paths.empty()) {
       throw Error("HTTP服务 " + routeName_ + " 没有基础路径，无法生成路由");
     }
@@ -96,9 +96,9 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     for (const expr::HTTPEndpointExpr* endpoint : service->HTTPEndpoints) {
       const expr::MethodExpr& method = *endpoint->Method;
       codegen::golang::RequireIdentifier("方法名称", method.Name + "_");
-      if (ControllerMethods().count(codegen::CamelCase(method.Name, true, false))) {
+      if (ControllerMethods().count(codegen::CamelCase(method.Name, true))) {
         throw Error("方法名称 \"" + method.Name + "\" 会成为控制器方法 " +
-                    codegen::CamelCase(method.Name, true, false) +
+                    codegen::CamelCase(method.Name, true) +
                     "，与beego.Controller的同名方法冲突，请修改描述中的名称");
       }
       service::common::CheckInputFields(method);

@@ -6,16 +6,24 @@
 
 #include "codegen/generator.h"
 #include "go_service/settings.h"
+#include "go_service/technology.h"
 #include "run/command.h"
 #include "run/options.h"
 
 namespace vantor::go_service::http {
 
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string schema_name;
+  std::string service_parent_module_name;
+  std::string route_name;
+  std::string web_framework;
+};
+
 class Generator : public codegen::Generator {
  public:
-  // Reads the option keys schemaName, serviceParentModuleName, routeName and webFramework; an
-  // absent key leaves it empty. The context tells whether the project's beego start-up exists.
-  Generator(const run::Options& options, Settings settings, const run::GenContext& context);
+  // The context tells whether the project's beego start-up exists.
+  Generator(const Options& options, Settings settings, const run::GenContext& context);
 
   // Writes nothing unless webFramework is "beego". Throws Error, before anything is written,
   // when there is no HTTP service of that name (listing those there are), when it has no base
@@ -27,7 +35,7 @@ class Generator : public codegen::Generator {
   std::string schemaName_;
   std::string serviceParentModuleName_;
   std::string routeName_;
-  std::string webFramework_;
+  WebFramework web_;
   Settings settings_;
   std::string out_dir_;
   const dsl::FileReader& files_;

@@ -23,11 +23,11 @@
 
 namespace vantor::go_service::project {
 
-Generator::Generator(const run::Options& options, Settings settings)
-    : webFramework_(run::OptString(options, "webFramework")),
-      persistenceFramework_(run::OptString(options, "persistenceFramework")),
-      momFramework_(run::OptString(options, "momFramework")),
-      deployWay_(run::OptString(options, "deployWay")),
+Generator::Generator(const Options& options, Settings settings)
+    : web_(ChooseWebFramework(options.web_framework)),
+      persistence_(ChoosePersistence(options.persistence_framework)),
+      mom_(ChooseMom(options.mom_framework)),
+      deploy_(ChooseDeployWay(options.deploy_way)),
       settings_(std::move(settings)) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
@@ -44,8 +44,8 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
                   "最长63个字符");
     }
 
-    const common::MainOptions start_up{persistenceFramework_, webFramework_ == "beego",
-                                       momFramework_ == "sarama"};
+    const common::MainOptions start_up{persistence_, web_ == WebFramework::kBeego,
+                                       mom_ == MomFramework::kSarama};
     files.push_back(common::ReadmeFile(project, start_up));
     files.push_back(common::GitIgnoreFile());
     files.push_back(common::MainFile(project, start_up));
@@ -57,16 +57,16 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     }
     files.push_back(common::ConstantFile(project));
     files.push_back(common::LoggerFile(project, settings_));
-    if (webFramework_ == "beego") {
+    if (web_ == WebFramework::kBeego) {
       files.push_back(beego::ConfFile(project, settings_.xsrf_key));
       files.push_back(beego::PortInitFile(project, settings_));
     }
-    if (!momFramework_.empty()) {
+    if (mom_ == MomFramework::kSarama) {
       files.push_back(common::MomConstantFile(project));
       files.push_back(common::MessageFactory(project, settings_));
+      files.push_back(sarama::PortInitFile(project, settings_));
     }
-    if (momFramework_ == "sarama") files.push_back(sarama::PortInitFile(project, settings_));
-    if (!persistenceFramework_.empty()) {
+    if (persistence_ != PersistenceFramework::kNone) {
       files.push_back(common::MysqlConstantFile(project));
       common::RepositoryFactoryData repository;
       repository.LoadFrom(project);
@@ -75,18 +75,18 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
       domain_service.LoadFrom(project);
       files.push_back(common::DomainServiceFactoryFile(domain_service));
     }
-    if (persistenceFramework_ == "beego") {
+    if (persistence_ == PersistenceFramework::kBeego) {
       files.push_back(beego::PersistenceInitFile(project, settings_));
       files.push_back(beego::TransactionFactoryFile(settings_));
     }
-    if (persistenceFramework_ == "pg") {
+    if (persistence_ == PersistenceFramework::kPg) {
       files.push_back(pg::PersistenceInitFile(project, settings_));
       files.push_back(pg::TransactionFactoryFile(project, settings_));
       pg::PersistenceConstantData constants;
       constants.LoadFrom(project);
       files.push_back(pg::PersistenceConstantFile(constants));
     }
-    if (deployWay_ == "k8s") {
+    if (deploy_ == DeployWay::kK8s) {
       files.push_back(deploy::K8sDeclarationFile(project, settings_));
       files.push_back(deploy::K8sInstallFile(project));
     }

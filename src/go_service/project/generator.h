@@ -6,24 +6,31 @@
 
 #include "codegen/generator.h"
 #include "go_service/settings.h"
+#include "go_service/technology.h"
 #include "run/options.h"
 
 namespace vantor::go_service::project {
 
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string web_framework;
+  std::string persistence_framework;
+  std::string mom_framework;
+  std::string deploy_way;
+};
+
 class Generator : public codegen::Generator {
  public:
-  // Reads the option keys webFramework, persistenceFramework, momFramework and deployWay; an
-  // absent key leaves its field empty.
-  Generator(const run::Options& options, Settings settings);
+  Generator(const Options& options, Settings settings);
 
   std::vector<codegen::File> Gen(const std::vector<dsl::Root*>& roots) override;
   std::string GeneratorName() const override { return "Project-Skeleton"; }
 
  private:
-  std::string webFramework_;
-  std::string persistenceFramework_;
-  std::string momFramework_;
-  std::string deployWay_;
+  WebFramework web_;
+  PersistenceFramework persistence_;
+  MomFramework mom_;
+  DeployWay deploy_;
   Settings settings_;
 };
 

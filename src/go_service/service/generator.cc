@@ -21,9 +21,9 @@ std::string ListNames(const std::vector<expr::ServiceExpr*>& services) {
 
 }  // namespace
 
-Generator::Generator(const run::Options& options, Settings settings)
-    : serviceName_(run::OptString(options, "serviceName")),
-      parentModuleName_(run::OptString(options, "parentModuleName")),
+Generator::Generator(const Options& options, Settings settings)
+    : serviceName_(options.service_name),
+      parentModuleName_(options.parent_module_name),
       settings_(std::move(settings)) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {

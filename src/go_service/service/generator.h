@@ -10,10 +10,15 @@
 
 namespace vantor::go_service::service {
 
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string service_name;
+  std::string parent_module_name;
+};
+
 class Generator : public codegen::Generator {
  public:
-  // Reads the option keys serviceName and parentModuleName; an absent key leaves it empty.
-  Generator(const run::Options& options, Settings settings);
+  Generator(const Options& options, Settings settings);
 
   // Throws Error, before anything is written, when there is no service of that name (listing
   // the services there are), when a name cannot become a Go identifier or package, and when a

@@ -276,7 +276,7 @@ void DomainEntityBehaviorData::LoadFrom(expr::RootExpr& root, const expr::Servic
                                         const expr::SchemaExpr& schema,
                                         const common::Layout& layout,
                                         const std::string& parent_module) {
-  FirstUpperName = codegen::CamelCase(service.Name, true, false);
+  FirstUpperName = codegen::CamelCase(service.Name, true);
   FirstLowerName = service.Name;
   SnakeCaseName = KebabCase(service.Name);
   EntityDescription = common::SchemaDescription(schema);
@@ -295,7 +295,7 @@ void DomainEntityBehaviorData::LoadFrom(expr::RootExpr& root, const expr::Servic
   const std::string entity_id_member = common::EntityIdMember(entity, FirstLowerName);
   for (const expr::MethodExpr* method : service.Methods) {
     MessageProtocolData message;
-    message.FirstUpperName = codegen::CamelCase(method->Name, true, false);
+    message.FirstUpperName = codegen::CamelCase(method->Name, true);
     message.FirstLowerName = method->Name;
     message.SnakeCaseName = KebabCase(method->Name);
     message.ProtocolTypeFirstUpperName = common::MethodTypeName(*method);

@@ -46,11 +46,11 @@ void AddServiceBehaviors(expr::RootExpr& root, const expr::ServiceExpr& service,
 
 }  // namespace
 
-Generator::Generator(const run::Options& options)
-    : subProjectName_(run::OptString(options, "subProjectName")),
-      actorType_(run::OptString(options, "actorType")),
-      actorName_(run::OptString(options, "actorName")),
-      parentModuleName_(run::OptString(options, "parentModuleName")) {}
+Generator::Generator(const Options& options)
+    : subProjectName_(options.sub_project_name),
+      actorType_(options.actor_type),
+      actorName_(options.actor_name),
+      parentModuleName_(options.parent_module_name) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
   std::vector<codegen::File> files;

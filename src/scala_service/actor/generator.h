@@ -11,10 +11,17 @@
 
 namespace vantor::scala_service::actor {
 
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string sub_project_name;
+  std::string actor_type;
+  std::string actor_name;
+  std::string parent_module_name;
+};
+
 class Generator : public codegen::Generator {
  public:
-  // Reads subProjectName, actorType, actorName and parentModuleName; an absent key leaves it empty.
-  explicit Generator(const run::Options& options);
+  explicit Generator(const Options& options);
 
   // Throws Error, before anything is written, when the service named actorName (or, for the
   // entity and shard repository, the schema of that name) is missing, listing those there are;

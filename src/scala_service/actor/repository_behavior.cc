@@ -62,24 +62,23 @@ void RepositoryBehaviorData::LoadFrom(const dsl::expr::ServiceExpr& service,
                                       const dsl::expr::SchemaExpr& schema,
                                       const common::Layout& layout,
                                       const std::string& parent_module) {
-  FirstUpperName = codegen::CamelCase(service.Name, true, false);
+  FirstUpperName = codegen::CamelCase(service.Name, true);
   FirstLowerName = service.Name;
   const std::string tail = "actor.behaviors.infrastructure.repository";
   PackName = layout.Package(tail);
   RelativePath = layout.Path(tail, FirstUpperName + "RepositoryBehavior.scala");
-  ProjectImports = {
-      layout.Package(common::WithModule("actor.behaviors.domain", parent_module)) + "." +
-          FirstUpperName + "EntityBehavior",
-      common::DomainImport(layout, schema.Name())};
+  ProjectImports = {layout.Package(common::WithModule("actor.behaviors.domain", parent_module)) +
+                        "." + FirstUpperName + "EntityBehavior",
+                    common::DomainImport(layout, schema.Name())};
 }
 
 codegen::File RepositoryBehaviorFile(const RepositoryBehaviorData& data) {
   std::vector<std::string> imports = data.ProjectImports;
-  for (const char* i : {"akka.actor.typed.scaladsl.Behaviors",
-                        "akka.actor.typed.{ActorRef, ActorSystem, Behavior}",
-                        "akka.persistence.jdbc.query.scaladsl.JdbcReadJournal",
-                        "akka.persistence.query.PersistenceQuery", "akka.stream.scaladsl.Sink",
-                        "scala.util.{Failure, Success}"}) {
+  for (const char* i :
+       {"akka.actor.typed.scaladsl.Behaviors", "akka.actor.typed.{ActorRef, ActorSystem, Behavior}",
+        "akka.persistence.jdbc.query.scaladsl.JdbcReadJournal",
+        "akka.persistence.query.PersistenceQuery", "akka.stream.scaladsl.Sink",
+        "scala.util.{Failure, Success}"}) {
     imports.push_back(i);
   }
   codegen::Record record;

@@ -149,7 +149,7 @@ std::string LowerFirst(std::string name) {
 void ProxyServiceBehaviorData::LoadFrom(const expr::ServiceExpr& service,
                                         const common::Layout& layout,
                                         const std::string& parent_module, bool shard_repository) {
-  FirstUpperName = codegen::CamelCase(service.Name, true, false);
+  FirstUpperName = codegen::CamelCase(service.Name, true);
   FirstLowerName = service.Name;
   PackName = ApplicationPackage(layout, parent_module);
   RelativePath = ApplicationPath(layout, parent_module, FirstUpperName + "ServiceBehavior.scala");
@@ -181,9 +181,9 @@ void ProxyServiceBehaviorData::LoadFrom(const expr::ServiceExpr& service,
       arguments = by_entity ? shard_region : repository;
       StartsRepository = StartsRepository || !by_entity;
     }
-    SingleServiceBehaviorDatas.push_back({codegen::CamelCase(method->Name, true, false),
-                                          method->Name, common::MethodTypeName(*method),
-                                          LowerFirst(method->Name), arguments});
+    SingleServiceBehaviorDatas.push_back({codegen::CamelCase(method->Name, true), method->Name,
+                                          common::MethodTypeName(*method), LowerFirst(method->Name),
+                                          arguments});
   }
   if (StartsRepository) {
     ProjectImports.push_back(repository_package + "." + FirstUpperName + "RepositoryBehavior");

@@ -323,7 +323,7 @@ const std::vector<std::string> kShardSingleServiceImports = {
 void ShardRepositoryBehaviorData::LoadFrom(const expr::ServiceExpr& service,
                                            const expr::SchemaExpr& schema,
                                            const common::Layout& layout) {
-  FirstUpperName = codegen::CamelCase(service.Name, true, false);
+  FirstUpperName = codegen::CamelCase(service.Name, true);
   FirstLowerName = service.Name;
   SnakeCaseName = codegen::SnakeCase(service.Name);
   EntityDescription = common::SchemaDescription(schema);

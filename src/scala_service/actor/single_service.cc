@@ -19,10 +19,10 @@ constexpr char kApplication[] = "actor.behaviors.application";
 
 void SingleServiceData::LoadFrom(expr::RootExpr& root, const expr::MethodExpr& method,
                                  const common::Layout& layout, const std::string& parent_module) {
-  FirstUpperName = codegen::CamelCase(method.Name, true, false);
+  FirstUpperName = codegen::CamelCase(method.Name, true);
   FirstLowerName = method.Name;
   EntityFirstLowerName = method.Service ? method.Service->Name : "";
-  EntityFirstUpperName = codegen::CamelCase(EntityFirstLowerName, true, false);
+  EntityFirstUpperName = codegen::CamelCase(EntityFirstLowerName, true);
   SingleServiceType = common::MethodTypeName(method);
   IsCommand = method.Type == "command";
   IsCreate = method.Name == "create" + EntityFirstUpperName;

@@ -98,7 +98,8 @@ std::string FlatDef(const expr::Object& flat, bool all_optional, const std::stri
 }
 
 std::string NewIdExpression(const std::string& id_type) {
-  if (id_type == "Long") return "(java.util.UUID.randomUUID().getMostSignificantBits & Long.MaxValue)";
+  if (id_type == "Long")
+    return "(java.util.UUID.randomUUID().getMostSignificantBits & Long.MaxValue)";
   if (id_type == "Int") return "scala.util.Random.nextInt(Int.MaxValue)";
   return "java.util.UUID.randomUUID().toString";
 }
@@ -135,7 +136,7 @@ std::string EntityIdText(const expr::Object& entity, const std::string& svc,
 }
 
 std::string DomainImport(const Layout& layout, const std::string& schema) {
-  return layout.Package("domain") + "." + Ident(codegen::CamelCase(schema, true, false)) + "._";
+  return layout.Package("domain") + "." + Ident(codegen::CamelCase(schema, true)) + "._";
 }
 
 std::string Adapt(const std::string& expression, const std::string& from, const std::string& to) {
@@ -177,9 +178,9 @@ std::vector<std::string> UpdateLines(const expr::Object& entity,
           Adapt(value, plain, codegen::scala::ScalaMemberTypeDef(field, name, false, false));
       if (adapted.empty()) break;
       const std::string holder = updated + "." + Ident(member.Name);
-      const std::string changed = IsOption(type)
-                                      ? holder + ".map(_.copy(" + Ident(name) + " = " + adapted + "))"
-                                      : holder + ".copy(" + Ident(name) + " = " + adapted + ")";
+      const std::string changed =
+          IsOption(type) ? holder + ".map(_.copy(" + Ident(name) + " = " + adapted + "))"
+                         : holder + ".copy(" + Ident(name) + " = " + adapted + ")";
       lines.push_back(value + ".foreach(" + value + " => " + updated + " = " + updated + ".copy(" +
                       Ident(member.Name) + " = " + changed + "))");
       break;

@@ -22,7 +22,7 @@ std::string ListNames(const std::vector<T*>& items, NameOf name_of) {
 }
 
 void CheckTypeName(const std::string& name, const std::string& where) {
-  const std::string camel = codegen::CamelCase(name, true, false);
+  const std::string camel = codegen::CamelCase(name, true);
   codegen::scala::RequireQuotable(where + "的名称 \"" + Printable(name) + "\" 对应的Scala类型名",
                                   camel);
 }
@@ -76,7 +76,7 @@ expr::Object* FlatPayload(expr::RootExpr& root, const expr::MethodExpr& method) 
 }
 
 std::string MethodTypeName(const expr::MethodExpr& method) {
-  return codegen::CamelCase(method.Type, true, false);
+  return codegen::CamelCase(method.Type, true);
 }
 
 void CheckServiceNames(const expr::ServiceExpr& service) {

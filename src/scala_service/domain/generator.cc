@@ -78,7 +78,7 @@ std::string EventDef(const std::string& def) {
 void AnemicDomainModelData::LoadFrom(expr::RootExpr& root, const expr::SchemaExpr& schema,
                                      const expr::ServiceExpr* service, const common::Layout& layout,
                                      const std::string& parent_path) {
-  FirstUpperName = codegen::CamelCase(schema.Name(), true, false);
+  FirstUpperName = codegen::CamelCase(schema.Name(), true);
   FirstLowerName = schema.Name();
   const expr::Object& object = common::SchemaObject(schema, "領域模型");
   EntityDef = scala::ScalaTypeDef(schema.Attribute(), false, true, false, false);
@@ -108,7 +108,7 @@ void AnemicDomainModelData::LoadFrom(expr::RootExpr& root, const expr::SchemaExp
         layout.Path(common::WithModule("domain", parent_path), FirstUpperName + ".scala");
     return;
   }
-  const std::string svc = codegen::CamelCase(service->Name, true, false);
+  const std::string svc = codegen::CamelCase(service->Name, true);
   // Every message carries the entity's id; the create event carries the one the service made up
   // when the payload has none. An update changes what it carries, but always names its entity.
   const std::string id = service->Name + "Id";
@@ -119,7 +119,7 @@ void AnemicDomainModelData::LoadFrom(expr::RootExpr& root, const expr::SchemaExp
     const bool is_remove = method->Name == "remove" + svc;
     const bool is_update = method->Name == "update" + svc;
     const expr::Object* flat = common::FlatPayload(root, *method);
-    const std::string event = codegen::CamelCase(method->Name, true, false);
+    const std::string event = codegen::CamelCase(method->Name, true);
     if (is_create || is_remove) {
       std::string def = common::FlatDef(*flat, false, id);
       if (flat->Attribute(id) == nullptr) {
@@ -186,12 +186,12 @@ codegen::File AnemicDomainModelFile(const AnemicDomainModelData& data) {
                            "anemic-domain-model-object-struct", kModelSection, std::move(record));
 }
 
-Generator::Generator(const run::Options& options)
-    : modelName_(run::OptString(options, "modelName")),
-      modelType_(run::OptString(options, "modelType")),
-      parentPath_(run::OptString(options, "parentPath")),
-      subProjectName_(run::OptString(options, "subProjectName")),
-      persistenceFramework_(run::OptString(options, "persistenceFramework")) {}
+Generator::Generator(const Options& options)
+    : modelName_(options.model_name),
+      modelType_(options.model_type),
+      parentPath_(options.parent_path),
+      subProjectName_(options.sub_project_name),
+      persistenceFramework_(options.persistence_framework) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
   std::vector<codegen::File> files;
@@ -213,7 +213,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
   return files;
 }
 
-std::unique_ptr<codegen::Generator> NewGenerator(const run::Options& options) {
+std::unique_ptr<codegen::Generator> NewGenerator(const Options& options) {
   return std::make_unique<Generator>(options);
 }
 

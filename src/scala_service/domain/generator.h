@@ -52,11 +52,19 @@ struct AnemicDomainModelData {
 
 codegen::File AnemicDomainModelFile(const AnemicDomainModelData& data);
 
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string model_name;
+  std::string model_type;
+  std::string parent_path;
+  std::string sub_project_name;
+  std::string persistence_framework;
+};
+
 class Generator : public codegen::Generator {
  public:
-  // Reads modelName, modelType, parentPath, subProjectName and persistenceFramework (kept, but no
-  // file depends on it); an absent key leaves it empty.
-  explicit Generator(const run::Options& options);
+  // persistenceFramework is kept, but no file depends on it.
+  explicit Generator(const Options& options);
 
   // Nothing for a model type other than "anemicDomainModel". Throws Error, before anything is
   // written, when the schema named modelName is missing (listing those there are), is not an
@@ -72,6 +80,6 @@ class Generator : public codegen::Generator {
   std::string persistenceFramework_;
 };
 
-std::unique_ptr<codegen::Generator> NewGenerator(const run::Options& options);
+std::unique_ptr<codegen::Generator> NewGenerator(const Options& options);
 
 }  // namespace vantor::scala_service::domain

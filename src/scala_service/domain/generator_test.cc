@@ -92,14 +92,17 @@ TEST(DomainModelTest, MethodsAndEventsByKindOfMethod) {
   EXPECT_THAT(text, HasSubstr("  final case class HadFreeze(\n"));
 }
 
-TEST(DomainModelTest, OtherModelTypesWriteNothing) {
+TEST(DomainModelTest, OtherModelTypesAreRefusedBeforeReading) {
   Scratch s;
-  run::Options options = Model("user");
+  run::Options options = Model("nobody");  // not even the missing schema is looked up
   options["modelType"] = std::string("entity");
-  EXPECT_TRUE(s.Gen("domain", options).empty());
-  // Not even a missing schema is looked up.
-  options["modelName"] = std::string("nobody");
-  EXPECT_TRUE(s.Gen("domain", options).empty());
+  try {
+    s.Gen("domain", options);
+    ADD_FAILURE() << "an unknown model type was accepted";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(),
+                 "modelType 的值 \"entity\" 无效：可选的值只有 anemicDomainModel（或不给出）");
+  }
 }
 
 TEST(DomainModelTest, ASchemaWithoutAServiceHasNoMethodsOrEvents) {

@@ -21,11 +21,11 @@ constexpr char kWhat[] = "http路由";
 
 }  // namespace
 
-Generator::Generator(const run::Options& options)
-    : serviceParentModuleName_(run::OptString(options, "serviceParentModuleName")),
-      routeName_(run::OptString(options, "routeName")),
-      subProjectName_(run::OptString(options, "subProjectName")),
-      modelName_(run::OptString(options, "modelName")) {}
+Generator::Generator(const Options& options)
+    : serviceParentModuleName_(options.service_parent_module_name),
+      routeName_(options.route_name),
+      subProjectName_(options.sub_project_name),
+      modelName_(options.model_name) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
   std::vector<codegen::File> files;
@@ -50,8 +50,8 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
 
     // The packages of the files these name: the domain model, the per-request behaviours and
     // the entity behaviour (in the services' parent module), and the protocol files.
-    const std::string svc = codegen::CamelCase(service.Name, true, false);
-    const std::string e = codegen::CamelCase(schema.Name(), true, false);
+    const std::string svc = codegen::CamelCase(service.Name, true);
+    const std::string e = codegen::CamelCase(schema.Name(), true);
     const std::string domain = common::DomainImport(layout, schema.Name());
     const std::string behaviors =
         layout.Package(common::WithModule("actor.behaviors.application", serviceParentModuleName_));

@@ -10,11 +10,17 @@
 
 namespace vantor::scala_service::http {
 
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string service_parent_module_name;
+  std::string route_name;
+  std::string sub_project_name;
+  std::string model_name;
+};
+
 class Generator : public codegen::Generator {
  public:
-  // Reads serviceParentModuleName, routeName, subProjectName and modelName; an absent key leaves
-  // it empty.
-  explicit Generator(const run::Options& options);
+  explicit Generator(const Options& options);
 
   // Throws Error, before anything is written, when the HTTP service named routeName or the schema
   // (modelName, else the one named like the exposed service) is missing, listing those there are;

@@ -250,7 +250,7 @@ TestEndpointData EndpointData(const expr::HTTPEndpointExpr& endpoint,
   TestEndpointData data;
   data.Description = endpoint.Description();
   data.Path = FullPath(*endpoint.Service, FirstRoute(endpoint));
-  data.HttpMethod = codegen::CamelCase(route_data.HttpMethod, true, false);
+  data.HttpMethod = codegen::CamelCase(route_data.HttpMethod, true);
   data.MethodType = route_data.MethodType;
   data.FirstLowerName = m;
   data.FirstUpperName = route_data.FirstUpperName;
@@ -316,9 +316,9 @@ void RouterIntegrationTestData::LoadFrom(const expr::HTTPServiceExpr& service,
   }
   EntityDescription = common::SchemaDescription(schema);
   FirstLowerName = service.Name();
-  FirstUpperName = codegen::CamelCase(service.Name(), true, false);
+  FirstUpperName = codegen::CamelCase(service.Name(), true);
   ServiceFirstLowerName = service.Service->Name;
-  ServiceFirstUpperName = codegen::CamelCase(service.Service->Name, true, false);
+  ServiceFirstUpperName = codegen::CamelCase(service.Service->Name, true);
   PackName = layout.Package("actor.http.routes");
   RelativePath =
       TestPath(layout.Path("actor.http.routes", FirstUpperName + "IntegrationTest.scala"));

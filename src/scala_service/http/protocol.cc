@@ -60,7 +60,7 @@ constexpr char kSprayJsonSupportTrait[] =
 }
 )";
 
-std::string Upper(const std::string& name) { return codegen::CamelCase(name, true, false); }
+std::string Upper(const std::string& name) { return codegen::CamelCase(name, true); }
 
 // The wildcards ({name}) of the paths of the routes that serve `method`.
 std::set<std::string> PathMembers(const expr::RootExpr& root, const expr::MethodExpr& method) {

@@ -120,7 +120,7 @@ RouterEndpointData EndpointData(expr::RootExpr& root, const expr::HTTPEndpointEx
   data.HttpMethod = Lower(route.Method);
   data.MethodType = common::MethodTypeName(method);
   data.FirstLowerName = m;
-  data.FirstUpperName = codegen::CamelCase(m, true, false);
+  data.FirstUpperName = codegen::CamelCase(m, true);
   data.IsGetUpdateRemove = m == "get" + svc || m == "update" + svc || m == "remove" + svc;
   data.IsCreateList = m == "create" + svc || m == "list" + svc;
   data.IsOther = !data.IsGetUpdateRemove && !data.IsCreateList;
@@ -225,9 +225,9 @@ void RouterData::LoadFrom(expr::RootExpr& root, const expr::HTTPServiceExpr& ser
   PrefixPath = service.Paths.empty() ? "" : service.Paths.front();
   PrefixMatcher = PathMatcher(PrefixPath, PrefixValues);
   FirstLowerName = service.Name();
-  FirstUpperName = codegen::CamelCase(service.Name(), true, false);
+  FirstUpperName = codegen::CamelCase(service.Name(), true);
   ServiceFirstLowerName = service.Service->Name;
-  ServiceFirstUpperName = codegen::CamelCase(service.Service->Name, true, false);
+  ServiceFirstUpperName = codegen::CamelCase(service.Service->Name, true);
   PackName = layout.Package("actor.http.routes");
   RelativePath = layout.Path("actor.http.routes", FirstUpperName + "Route.scala");
   // The entity id in the path is matched as its type: a UUID for text ids (the ids the service

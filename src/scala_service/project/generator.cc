@@ -232,12 +232,14 @@ akka.remote.artery.canonical.port = 2551
 akka.remote.artery.canonical.port = ${?AKKA_TEST_PORT}
 )";
 
-constexpr char kJacksonCborSerializable[] = R"(// Marks the messages, events and states Akka serialises with Jackson's CBOR format
+constexpr char kJacksonCborSerializable[] =
+    R"(// Marks the messages, events and states Akka serialises with Jackson's CBOR format
 // (application.conf binds it to jackson-cbor).
 trait JacksonCborSerializable
 )";
 
-constexpr char kEventProcessorSettings[] = R"(// How the entity behaviours tag their events: the tag prefix, and how many partitions they
+constexpr char kEventProcessorSettings[] =
+    R"(// How the entity behaviours tag their events: the tag prefix, and how many partitions they
 // spread them over (event-processor in application.conf).
 final case class EventProcessorSettings(tagPrefix: String, parallelism: Int)
 
@@ -268,7 +270,8 @@ object SlickDatabase {
 }
 )";
 
-constexpr char kResponses[] = R"(// The envelope every route answers with: code 0, "ok" and the data on success; another code and
+constexpr char kResponses[] =
+    R"(// The envelope every route answers with: code 0, "ok" and the data on success; another code and
 // the reason on failure.
 trait SuccessResponse {
   def code: Int
@@ -324,7 +327,8 @@ constexpr char kEntityEntityBehavior[] = R"(object EntityEntityBehavior {
 }
 )";
 
-constexpr char kMain[] = R"(// Starts the actor system (one cluster node, application.conf) with every service's entity
+constexpr char kMain[] =
+    R"(// Starts the actor system (one cluster node, application.conf) with every service's entity
 // shard region and proxy, and serves their routes.
 object Main {
   def main(args: Array[String]): Unit = {
@@ -348,9 +352,15 @@ object Main {
 )";
 
 const std::vector<std::string> kAkkaModules = {
-    "akka-actor-typed",          "akka-cluster-typed",        "akka-cluster-sharding-typed",
-    "akka-persistence-typed",    "akka-persistence-query",    "akka-serialization-jackson",
-    "akka-stream",               "akka-cluster-tools",        "akka-persistence",
+    "akka-actor-typed",
+    "akka-cluster-typed",
+    "akka-cluster-sharding-typed",
+    "akka-persistence-typed",
+    "akka-persistence-query",
+    "akka-serialization-jackson",
+    "akka-stream",
+    "akka-cluster-tools",
+    "akka-persistence",
 };
 const std::vector<std::string> kAkkaTestModules = {"akka-stream-testkit", "akka-testkit",
                                                    "akka-actor-testkit-typed"};
@@ -396,9 +406,8 @@ codegen::File PlainFile(const std::string& path, const std::string& name, const 
 
 }  // namespace
 
-Generator::Generator(const run::Options& options)
-    : subProjectName_(run::OptString(options, "subProjectName")),
-      parentModuleName_(run::OptString(options, "parentModuleName")) {}
+Generator::Generator(const Options& options)
+    : subProjectName_(options.sub_project_name), parentModuleName_(options.parent_module_name) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
   std::vector<codegen::File> files;
@@ -415,8 +424,8 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     const std::string project = root->Project ? root->Project->Name : "";
     codegen::Record data;
     data.Set("Artifact", subProjectName_.empty() ? project : project + "-" + subProjectName_)
-        .Set("Version", root->Project && !root->Project->Version.empty() ? root->Project->Version
-                                                                         : "0.1.0")
+        .Set("Version",
+             root->Project && !root->Project->Version.empty() ? root->Project->Version : "0.1.0")
         .Set("V", Versions())
         .Set("AkkaModules", Names(kAkkaModules))
         .Set("AkkaTestModules", Names(kAkkaTestModules))
@@ -446,9 +455,9 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
         layout.Package("infrastructure.slick.postgres"), {"slick.jdbc.PostgresProfile"},
         "custom-postgres-profile-object", kCustomPostgresProfile, codegen::Record()));
     const std::string response = layout.Package("actor.http.protocol.response");
-    files.push_back(common::ScalaFile(layout.Path("actor.http.protocol.response",
-                                                  "Responses.scala"),
-                                      response, {}, "responses", kResponses, codegen::Record()));
+    files.push_back(
+        common::ScalaFile(layout.Path("actor.http.protocol.response", "Responses.scala"), response,
+                          {}, "responses", kResponses, codegen::Record()));
     files.push_back(common::ScalaFile(
         layout.Path("actor.http.protocol.json", "ResponseJsonSupport.scala"),
         layout.Package("actor.http.protocol.json"),
@@ -469,12 +478,13 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     std::vector<std::string> imports;
     codegen::List services;
     const expr::HTTPExpr* http = root->API ? root->API->HTTP : nullptr;
-    for (const expr::HTTPServiceExpr* h : http ? http->Services : std::vector<expr::HTTPServiceExpr*>{}) {
+    for (const expr::HTTPServiceExpr* h :
+         http ? http->Services : std::vector<expr::HTTPServiceExpr*>{}) {
       if (h->Service == nullptr || root->Schema(h->Service->Name) == nullptr) continue;
       common::CheckServiceNames(*h->Service);
       codegen::scala::RequireWord("HTTP服务名称", h->Name());
-      const std::string svc = codegen::CamelCase(h->Service->Name, true, false);
-      const std::string route = codegen::CamelCase(h->Name(), true, false);
+      const std::string svc = codegen::CamelCase(h->Service->Name, true);
+      const std::string route = codegen::CamelCase(h->Name(), true);
       imports.push_back(layout.Package(common::WithModule("actor.behaviors.domain", parent)) + "." +
                         svc + "EntityBehavior");
       imports.push_back(layout.Package(common::WithModule("actor.behaviors.application", parent)) +
@@ -501,7 +511,8 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
                 if (c == '.') c = '/';
               }
               return path;
-            }() + "/Main.scala",
+            }() +
+            "/Main.scala",
         base, imports, "main-object", kMain, std::move(main)));
   }
   return files;

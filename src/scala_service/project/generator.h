@@ -13,10 +13,15 @@
 
 namespace vantor::scala_service::project {
 
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string sub_project_name;
+  std::string parent_module_name;  // the module the actor behaviours lie in
+};
+
 class Generator : public codegen::Generator {
  public:
-  // Reads subProjectName and parentModuleName (the module the actor behaviours lie in).
-  explicit Generator(const run::Options& options);
+  explicit Generator(const Options& options);
 
   // Throws Error, before anything is written, when a name cannot be written in Scala.
   std::vector<codegen::File> Gen(const std::vector<dsl::Root*>& roots) override;

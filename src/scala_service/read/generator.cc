@@ -17,10 +17,10 @@ constexpr char kSlick[] = "slick";
 
 }  // namespace
 
-Generator::Generator(const run::Options& options)
-    : modelName_(run::OptString(options, "modelName")),
-      subProjectName_(run::OptString(options, "subProjectName")),
-      persistenceFramework_(run::OptString(options, "persistenceFramework")) {}
+Generator::Generator(const Options& options)
+    : modelName_(options.model_name),
+      subProjectName_(options.sub_project_name),
+      persistenceFramework_(options.persistence_framework) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
   std::vector<codegen::File> files;

@@ -10,10 +10,16 @@
 
 namespace vantor::scala_service::read {
 
+// The options of the command, as its declaration binds them.
+struct Options {
+  std::string model_name;
+  std::string sub_project_name;
+  std::string persistence_framework;
+};
+
 class Generator : public codegen::Generator {
  public:
-  // Reads modelName, subProjectName and persistenceFramework; an absent key leaves it empty.
-  explicit Generator(const run::Options& options);
+  explicit Generator(const Options& options);
 
   // Throws Error, before anything is written, when the schema named modelName is missing (listing
   // those there are) or is not an object, and when a name cannot be written in Scala.

@@ -51,8 +51,6 @@ TEST(ReadModelTest, ThePersistenceFrameworkChoosesTheFiles) {
     std::vector<std::string> files;  // sorted
   } cases[] = {
       {"", {kDto}},
-      {"jdbc", {kBehavior, kDto, kDaoTrait}},
-      {"Slick", {kBehavior, kDto, kDaoTrait}},
       {"slick", {kBehavior, kDto, kDao, kDaoTrait, kActions, kSchema}},
   };
   for (const Case& c : cases) {

@@ -80,7 +80,7 @@ constexpr char kDaoBehaviorObject[] = R"(object {{ .FirstUpperName }}DaoBehavior
 
 void DtoData::LoadFrom(const expr::SchemaExpr& schema, const std::vector<FlatField>& fields,
                        const common::Layout& layout) {
-  FirstUpperName = codegen::CamelCase(schema.Name(), true, false);
+  FirstUpperName = codegen::CamelCase(schema.Name(), true);
   PackName = layout.Package("application.dto");
   RelativePath = layout.Path("application.dto", FirstUpperName + "Dto.scala");
   for (const FlatField& f : fields) FieldDatas.push_back({f.Name, f.TypeName, f.IsOption});
@@ -101,7 +101,7 @@ codegen::File DtoFile(const DtoData& data) {
 }
 
 void DaoBehaviorData::LoadFrom(const expr::SchemaExpr& schema, const common::Layout& layout) {
-  FirstUpperName = codegen::CamelCase(schema.Name(), true, false);
+  FirstUpperName = codegen::CamelCase(schema.Name(), true);
   FirstLowerName = schema.Name();
   PackName = layout.Package("actor.behaviors.infrastructure.dao");
   RelativePath =

@@ -136,7 +136,7 @@ constexpr char kDbIoActionObject[] = R"(object {{ .FirstUpperName }}DbIoAction {
 }
 )";
 
-std::string Upper(const std::string& name) { return codegen::CamelCase(name, true, false); }
+std::string Upper(const std::string& name) { return codegen::CamelCase(name, true); }
 
 std::string Wrapped(const std::string& type, bool option) {
   return option ? "Option[" + type + "]" : type;

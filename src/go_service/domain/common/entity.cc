@@ -91,7 +91,7 @@ void EntityData::LoadFrom(const dsl::expr::SchemaExpr& schema, Arena& arena) {
   auto* tagged = arena.New<dsl::expr::Object>();
   for (const dsl::expr::NamedAttributeExpr& m : object) {
     dsl::expr::MetaExpr meta;
-    meta.entries["struct:tag:json"] = {codegen::CamelCase(m.Name, false, false)};
+    meta.entries["struct:tag:json"] = {codegen::CamelCase(m.Name, false)};
     tagged->Set(m.Name, WithMeta(arena, m.Attribute, std::move(meta)));
   }
   codegen::NameScope scope;

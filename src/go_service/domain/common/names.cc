@@ -62,8 +62,7 @@ const std::set<std::string>& TakenNames() {
 
 NameForms NameFormsOf(const std::string& name) {
   const bool free = codegen::golang::IsIdentifier(name) && !TakenNames().count(name);
-  return {codegen::SnakeCase(name), name, codegen::CamelCase(name, true, false),
-          free ? name : name + "_"};
+  return {codegen::SnakeCase(name), name, codegen::CamelCase(name, true), free ? name : name + "_"};
 }
 
 void CheckModelName(const std::string& what, const std::string& name) {
@@ -212,7 +211,7 @@ codegen::List QueryFilters(const dsl::expr::CustomType& schema,
       continue;
     }
     codegen::Record r;
-    r.Set("Key", codegen::CamelCase(m.Name, false, false)).Set("Target", target(m.Name));
+    r.Set("Key", codegen::CamelCase(m.Name, false)).Set("Target", target(m.Name));
     filters.emplace_back(std::move(r));
   }
   return filters;

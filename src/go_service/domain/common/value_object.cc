@@ -24,7 +24,7 @@ void ValueObjectData::LoadFrom(const dsl::expr::SchemaExpr& schema, Arena& arena
   auto* tagged = arena.New<dsl::expr::Object>();
   for (const dsl::expr::NamedAttributeExpr& m : SchemaObject(schema)) {
     dsl::expr::MetaExpr meta = m.Attribute->Meta.value_or(dsl::expr::MetaExpr{});
-    meta.entries["struct:tag:json"] = {codegen::CamelCase(m.Name, false, false)};
+    meta.entries["struct:tag:json"] = {codegen::CamelCase(m.Name, false)};
     tagged->Set(m.Name, WithMeta(arena, m.Attribute, std::move(meta)));
   }
   codegen::NameScope scope;

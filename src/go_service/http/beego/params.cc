@@ -112,7 +112,7 @@ std::string SampleValue(const std::string& name, const expr::AttributeExpr* att)
     case expr::ResultSchemaKind:
       return "map[string]interface{}{}";
     default:
-      return "\"test" + codegen::CamelCase(name, true, false) + "\"";
+      return "\"test" + codegen::CamelCase(name, true) + "\"";
   }
 }
 

@@ -198,7 +198,7 @@ var _ = Describe("{{ .Description }}", func() {
 })
 )go";
 
-std::string UpperCamel(const std::string& s) { return codegen::CamelCase(s, true, false); }
+std::string UpperCamel(const std::string& s) { return codegen::CamelCase(s, true); }
 
 // The route's first full path: base paths joined cleanly, the API path in front.
 std::string RoutePath(const expr::RouteExpr& route) {

@@ -32,8 +32,9 @@ codegen::File MainFile(const dsl::expr::ProjectExpr& project, const MainOptions&
   const std::string& repo = project.Repository;
   std::vector<golang::ImportSpec> imports = {golang::SimpleImport(repo + "/pkg/constant"),
                                              golang::NewImport(".", repo + "/pkg/log")};
-  if (options.persistence == "pg" || options.persistence == "beego") {
-    imports.push_back(golang::NewImport("_", repo + "/pkg/infrastructure/" + options.persistence));
+  if (options.persistence != PersistenceFramework::kNone) {
+    imports.push_back(golang::NewImport(
+        "_", repo + "/pkg/infrastructure/" + PersistenceName(options.persistence)));
   }
   if (options.web) {
     imports.push_back(golang::SimpleImport(kBeegoModule));

@@ -4,14 +4,15 @@
 
 #include "codegen/file.h"
 #include "dsl/expr/root.h"
+#include "go_service/technology.h"
 
 namespace vantor::go_service::project::common {
 
 // What the project was generated with, as far as start-up goes.
 struct MainOptions {
-  std::string persistence;  // "pg", "beego" or another value (no start-up of its own)
-  bool web = false;         // the beego web start-up and server
-  bool consumer = false;    // the sarama consumer port
+  PersistenceFramework persistence = PersistenceFramework::kNone;
+  bool web = false;       // the beego web start-up and server
+  bool consumer = false;  // the sarama consumer port
 };
 
 codegen::File MainFile(const dsl::expr::ProjectExpr& project, const MainOptions& options);

@@ -86,8 +86,8 @@ codegen::File ReadmeFile(const dsl::expr::ProjectExpr& project, const MainOption
   codegen::Record run;
   run.Set("name", project.Name)
       .Set("web", options.web)
-      .Set("pg", options.persistence == "pg")
-      .Set("mysql", options.persistence == "beego")
+      .Set("pg", options.persistence == PersistenceFramework::kPg)
+      .Set("mysql", options.persistence == PersistenceFramework::kBeego)
       .Set("kafka", options.consumer);
   return TextFile("README.md", {Section("readme-title", kReadmeTitle, std::move(title)),
                                 Section("readme-run", kReadmeRun, std::move(run))});

@@ -44,17 +44,17 @@ func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Validate{{ .KindUpper }}() e
 void InputData::LoadFrom(const std::string& kind, const dsl::expr::MethodExpr& method,
                          const dsl::expr::ProjectExpr& project, Arena& arena) {
   Kind = kind;
-  const std::string suffix = codegen::CamelCase(kind, true, false);
+  const std::string suffix = codegen::CamelCase(kind, true);
   SnakeCaseName = codegen::SnakeCase(method.Name);
   FirstLowerName = method.Name + suffix;
-  FirstUpperName = codegen::CamelCase(method.Name, true, false) + suffix;
+  FirstUpperName = codegen::CamelCase(method.Name, true) + suffix;
   DomainImportPath = domain::common::DomainImportPath(project.Repository, "");
 
   const dsl::expr::Object* fields = common::InputFields(method, arena);
   auto* tagged = arena.New<dsl::expr::Object>();
   for (const dsl::expr::NamedAttributeExpr& m : *fields) {
     dsl::expr::MetaExpr meta;
-    std::vector<std::string> json = {codegen::CamelCase(m.Name, false, false)};
+    std::vector<std::string> json = {codegen::CamelCase(m.Name, false)};
     if (m.Attribute->IsRequired(m.Name)) {
       // beego's Required refuses a zero number and a false boolean, which are values a client
       // may well send (offset 0, paid false): a plain number or boolean cannot tell a missing
@@ -80,7 +80,7 @@ codegen::File InputFile(const InputData& data, const std::string& parent_module_
       .Set("FirstLowerName", data.FirstLowerName)
       .Set("FirstUpperName", data.FirstUpperName)
       .Set("Def", data.Def)
-      .Set("KindUpper", codegen::CamelCase(data.Kind, true, false));
+      .Set("KindUpper", codegen::CamelCase(data.Kind, true));
   const codegen::Value value = std::move(r);
   return GoFile(
       "pkg/application/" + parent_module_name + "/" + data.Kind + "/" + data.SnakeCaseName + ".go",

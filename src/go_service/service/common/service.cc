@@ -206,7 +206,7 @@ void ServiceData::LoadFrom(const expr::ServiceExpr& service, const expr::Project
   ProjectRepository = project.Repository;
   FirstLowerName = service.Name;
   VarName = domain::common::NameFormsOf(service.Name).VarName;
-  FirstUpperName = codegen::CamelCase(service.Name, true, false);
+  FirstUpperName = codegen::CamelCase(service.Name, true);
   Description = service.Description;
   MethodDatas.clear();
 
@@ -217,9 +217,9 @@ void ServiceData::LoadFrom(const expr::ServiceExpr& service, const expr::Project
                   "\" 既不是command也不是query，无法生成应用服务");
     }
     methodData m;
-    const std::string type_upper = codegen::CamelCase(method->Type, true, false);
+    const std::string type_upper = codegen::CamelCase(method->Type, true);
     m.MethodFirstLowerName = method->Name;
-    m.MethodFirstUpperName = codegen::CamelCase(method->Name, true, false);
+    m.MethodFirstUpperName = codegen::CamelCase(method->Name, true);
     m.MethodTypeFirstUpperName = type_upper;
     m.ParameterName = method->Name + type_upper;
     m.ParameterDef =

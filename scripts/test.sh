@@ -8,6 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 "$root/scripts/install-node-oracles.sh"
 "$root/scripts/go-modules.sh"
+"$root/scripts/scala-deps.sh"
 "$root/scripts/install-py-oracles.sh"
 build=${VANTOR_BUILD_DIR:-$root/build}
 cd "$build"

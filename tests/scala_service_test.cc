@@ -29,6 +29,7 @@ std::vector<std::vector<std::string>> Runs(const std::string& model, const std::
       {"akka-actor", "--at", "serviceBehavior", "--an", model, "--pn", "account"},
       {"akka-actor", "--at", "shardRepositoryBehavior", "--an", model, "--pn", "account"},
       {"akka-read", "--mn", model, "--pf", "slick"},
+      {"akka-project", "--pn", "account"},
   };
   if (!route.empty())
     runs.push_back({"akka-http", "--rn", route, "--sfn", "account", "--mn", model});

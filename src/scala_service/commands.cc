@@ -6,6 +6,7 @@
 #include "scala_service/actor/generator.h"
 #include "scala_service/domain/generator.h"
 #include "scala_service/http/generator.h"
+#include "scala_service/project/generator.h"
 #include "scala_service/read/generator.h"
 
 namespace vantor::scala_service {
@@ -16,6 +17,7 @@ const std::vector<run::CommandSpec>& Commands() {
   using DomainOpt = Opt<domain::Options>;
   using ActorOpt = Opt<actor::Options>;
   using HttpOpt = Opt<http::Options>;
+  using ProjectOpt = Opt<project::Options>;
   static const std::vector<run::CommandSpec> commands = {
       {"akka-read",
        "read",
@@ -78,6 +80,17 @@ const std::vector<run::CommandSpec>& Commands() {
         HttpOpt(&http::Options::model_name, "modelName").Flag("mn", "模型名称")},
        run::Typed<http::Options>([](const http::Options& options, const run::GenContext&) {
          return std::make_unique<http::Generator>(options);
+       })},
+      {"akka-project",
+       "project",
+       "生成基于akka的企业与互联网响应式事件溯源项目的构建、配置、共用声明与启动入口",
+       "",
+       "",
+       {ProjectOpt(&project::Options::sub_project_name, "subProjectName").Flag("spn", "子模块名称"),
+        ProjectOpt(&project::Options::parent_module_name, "parentModuleName")
+            .Flag("pn", "Actor行为所在的父模块名称")},
+       run::Typed<project::Options>([](const project::Options& options, const run::GenContext&) {
+         return std::make_unique<project::Generator>(options);
        })},
   };
   return commands;

@@ -97,6 +97,11 @@ std::string ScalaTypeDef(const expr::AttributeExpr* att, bool /*ptr*/, bool /*us
   return TypeDef(att, "", force_no_option, force_option);
 }
 
+std::string ScalaMemberTypeDef(const expr::AttributeExpr* att, const std::string& name,
+                               bool force_no_option, bool force_option) {
+  return TypeDef(att, name, force_no_option, force_option);
+}
+
 std::string ScalaTypeName(const expr::AttributeExpr* att) {
   const dsl::DataType* type = att ? att->Type : nullptr;
   if (const auto* composite = dynamic_cast<const expr::CompositeExpr*>(type)) {

@@ -23,6 +23,11 @@ std::string ScalaNativeTypeName(const dsl::DataType* type);
 std::string ScalaTypeDef(const dsl::expr::AttributeExpr* att, bool ptr, bool use_default,
                          bool force_no_option, bool force_option);
 
+// The Scala type of a member named `name` as it stands in a parameter list (ScalaTypeDef's rules;
+// an inline object is the value object named after the member).
+std::string ScalaMemberTypeDef(const dsl::expr::AttributeExpr* att, const std::string& name,
+                               bool force_no_option, bool force_option);
+
 // The name of a user type, CamelCase with an upper first letter (in backticks when Scala needs
 // them); a composite expression answers with the attribute it wraps.
 std::string ScalaTypeName(const dsl::expr::AttributeExpr* att);

@@ -1,7 +1,9 @@
 #include "scala_service/actor/entity_behavior.h"
 
 #include "codegen/naming.h"
+#include "codegen/scala/naming.h"
 #include "codegen/scala/types.h"
+#include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
 
@@ -37,7 +39,7 @@ const std::vector<std::string>& Imports() {
 constexpr char kEntityBehaviorSection[] = R"(object {{ .FirstUpperName }}EntityBehavior {
 
   sealed trait InMessage extends JacksonCborSerializable {
-    def {{ .FirstLowerName }}Id: String
+    def {{ .FirstLowerName }}Id: {{ .IdType }}
   }
 
   sealed trait OutMessage extends JacksonCborSerializable
@@ -59,7 +61,7 @@ constexpr char kEntityBehaviorSection[] = R"(object {{ .FirstUpperName }}EntityB
 {{- end }}
 
   final case object GracefulStop extends InMessage {
-    override def {{ .FirstLowerName }}Id: String = ""
+    override def {{ .FirstLowerName }}Id: {{ .IdType }} = {{ .IdZero }}
   }
 {{- range .MessageProtocolDatas }}
 {{- if .IsCommand }}
@@ -125,10 +127,7 @@ constexpr char kEntityBehaviorSection[] = R"(object {{ .FirstUpperName }}EntityB
 {{- range $m := .MessageProtocolDatas }}
 {{- if and .IsCommand .IsCreate }}
         case Had{{ .FirstUpperName }}PersistentEvent(had{{ .FirstUpperName }}) =>
-          Created({{ ident $.FirstUpperName }}(
-{{- range $i, $p := .ParameterDefs }}{{ if $i }},{{ end }}
-            {{ ident $p.FirstLowerName }} = had{{ $m.FirstUpperName }}.{{ ident $p.FirstLowerName }}
-{{- end }}))
+          Created({{ .EntityConstruction }})
 {{- end }}
 {{- end }}
         case _ => UnCreated()
@@ -256,7 +255,7 @@ constexpr char kEntityBehaviorSection[] = R"(object {{ .FirstUpperName }}EntityB
       Entity(EntityKey)(entityContext => {{ .FirstUpperName }}EntityBehavior(entityContext.shard, entityContext.entityId))
         .withSettings(ClusterShardingSettings(system).withRememberEntities(true))
         .withMessageExtractor(new HashCodeNoEnvelopeMessageExtractor[InMessage](numberOfShards = 30) {
-          override def entityId(message: InMessage): String = message.{{ .FirstLowerName }}Id
+          override def entityId(message: InMessage): String = message.{{ .FirstLowerName }}Id.toString
         })
         .withStopMessage(GracefulStop))
 }
@@ -287,6 +286,13 @@ void DomainEntityBehaviorData::LoadFrom(expr::RootExpr& root, const expr::Servic
 
   const std::string& svc = FirstUpperName;
   const std::string entity_id = FirstLowerName + "Id";
+  IdType = common::IdType(root, service);
+  IdZero = common::ZeroValue(IdType);
+  ProjectImports = {
+      common::DomainImport(layout, schema.Name()),
+      layout.Package("common") + ".{EventProcessorSettings, JacksonCborSerializable}"};
+  const expr::Object& entity = common::SchemaObject(schema, "实体行为");
+  const std::string entity_id_member = common::EntityIdMember(entity, FirstLowerName);
   for (const expr::MethodExpr* method : service.Methods) {
     MessageProtocolData message;
     message.FirstUpperName = codegen::CamelCase(method->Name, true);
@@ -301,11 +307,27 @@ void DomainEntityBehaviorData::LoadFrom(expr::RootExpr& root, const expr::Servic
     // The domain model names the update method's change method `update`.
     message.EntityMethodName = message.IsUpdate ? "update" : method->Name;
     const expr::Object* flat = common::FlatPayload(root, *method);
+    // Every message names its entity: a create whose payload has no id gets the one the service
+    // made up. Members are typed as the domain events type them.
+    if (flat->Attribute(entity_id) == nullptr && (message.IsCreate || message.IsRemove)) {
+      message.ParameterDefs.push_back({entity_id, IdType, false});
+    }
     for (const expr::NamedAttributeExpr& member : *flat) {
-      std::string type = codegen::scala::ScalaMemberTypeName(member.Attribute);
-      // An update changes only what it carries; the id says which entity.
-      if (message.IsUpdate && member.Name != entity_id) type = "Option[" + type + "]";
-      message.ParameterDefs.push_back({member.Name, type, false});
+      message.ParameterDefs.push_back(
+          {member.Name, common::FlatMemberType(member, message.IsUpdate, entity_id), false});
+    }
+    if (message.IsCreate) {
+      std::map<std::string, common::Given> given;
+      const std::string had = "had" + message.FirstUpperName + ".";
+      for (const ParameterDef& p : message.ParameterDefs) {
+        given[p.FirstLowerName] = {had + codegen::scala::Ident(p.FirstLowerName),
+                                   p.TypeFirstUpperName};
+      }
+      if (!entity_id_member.empty() && !given.count(entity_id_member)) {
+        given[entity_id_member] = {had + codegen::scala::Ident(entity_id), IdType};
+      }
+      message.EntityConstruction = common::EntityConstruction(codegen::scala::Ident(FirstUpperName),
+                                                              entity, given, "            ");
     }
     if (method->Name == "list" + svc) continue;
     MessageProtocolDatas.push_back(std::move(message));
@@ -333,6 +355,7 @@ codegen::File DomainEntityBehaviorFile(const DomainEntityBehaviorData& data) {
                               .Set("IsGet", m.IsGet)
                               .Set("IsCommand", m.IsCommand)
                               .Set("EntityMethodName", m.EntityMethodName)
+                              .Set("EntityConstruction", m.EntityConstruction)
                               .Set("ParameterDefs", std::move(params)));
   }
   codegen::Record record;
@@ -342,8 +365,12 @@ codegen::File DomainEntityBehaviorFile(const DomainEntityBehaviorData& data) {
       .Set("PackName", data.PackName)
       .Set("RelativePath", data.RelativePath)
       .Set("EntityDescription", data.EntityDescription)
+      .Set("IdType", data.IdType)
+      .Set("IdZero", data.IdZero)
       .Set("MessageProtocolDatas", std::move(messages));
-  return common::ScalaFile(data.RelativePath, data.PackName, Imports(),
+  std::vector<std::string> imports = data.ProjectImports;
+  imports.insert(imports.end(), Imports().begin(), Imports().end());
+  return common::ScalaFile(data.RelativePath, data.PackName, imports,
                            "domain-entity-behavior-object-struct", kEntityBehaviorSection,
                            std::move(record));
 }

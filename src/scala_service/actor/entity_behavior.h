@@ -24,7 +24,8 @@ struct MessageProtocolData {
   std::string ProtocolTypeFirstUpperName;  // Command or Query
   bool IsCreate = false, IsUpdate = false, IsRemove = false, IsGet = false;
   bool IsCommand = false;
-  std::string EntityMethodName;  // the entity's change method for this command: m, or update
+  std::string EntityMethodName;    // the entity's change method for this command: m, or update
+  std::string EntityConstruction;  // create: the entity built from its event, `hadM`
   std::vector<ParameterDef> ParameterDefs;
 };
 
@@ -35,6 +36,9 @@ struct DomainEntityBehaviorData {
   std::string PackName;
   std::string RelativePath;
   std::string EntityDescription;
+  std::string IdType;                       // the Scala type of the id every message carries
+  std::string IdZero;                       // the id of the stop message
+  std::vector<std::string> ProjectImports;  // the domain model and the project's declarations
   std::vector<MessageProtocolData> MessageProtocolDatas;
 
   // `root` gives the arena the flattened payloads live in. Throws Error naming the method whose

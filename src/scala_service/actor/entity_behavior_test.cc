@@ -87,14 +87,18 @@ TEST(EntityBehaviorTest, UpdateMembersAreOptionalExceptTheEntityId) {
                               "    userName: Option[String],\n"
                               "    age: Option[Int],\n"
                               "    replyTo: ActorRef[UpdateUserEvent]) extends InMessage\n"));
-  // Elsewhere nothing is wrapped, optional or not; the address is flattened to its members.
+  // Elsewhere members are typed as the domain events type them (optional ones in Option), the
+  // address flattened to its members; a create whose payload has no id carries the one the
+  // service made up.
   EXPECT_THAT(text, HasSubstr("  final case class CreateUserCommand(\n"
+                              "    userId: String,\n"
                               "    userName: String,\n"
-                              "    age: Int,\n"
+                              "    age: Option[Int],\n"
                               "    city: String,\n"
-                              "    street: String,\n"
+                              "    street: Option[String],\n"
                               "    replyTo: ActorRef[CreateUserEvent]) extends InMessage\n"));
-  EXPECT_THAT(text, HasSubstr("    reason: String,\n    replyTo: ActorRef[FreezeUserEvent])"));
+  EXPECT_THAT(text,
+              HasSubstr("    reason: Option[String],\n    replyTo: ActorRef[FreezeUserEvent])"));
 }
 
 TEST(EntityBehaviorTest, WithoutACreateMethodNothingLeavesTheUncreatedState) {

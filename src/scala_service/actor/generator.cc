@@ -2,6 +2,7 @@
 
 #include "dsl/expr/root.h"
 #include "scala_service/actor/entity_behavior.h"
+#include "scala_service/actor/repository_behavior.h"
 #include "scala_service/actor/service_behavior.h"
 #include "scala_service/actor/shard_repository.h"
 #include "scala_service/common/layout.h"
@@ -20,8 +21,16 @@ void AddServiceBehaviors(expr::RootExpr& root, const expr::ServiceExpr& service,
                          const common::Layout& layout, const std::string& parent,
                          bool shard_repository, std::vector<codegen::File>& files) {
   ProxyServiceBehaviorData proxy;
-  proxy.LoadFrom(service, layout, parent);
+  proxy.LoadFrom(service, layout, parent, shard_repository);
   files.push_back(ProxyServiceBehaviorFile(proxy));
+  // The queries that are not gets ask the service's repository actor, which reads the entity's
+  // journal: it comes with the service variant.
+  if (proxy.StartsRepository) {
+    RepositoryBehaviorData repository;
+    repository.LoadFrom(service, common::FindSchema(root, service.Name, "仓储行为"), layout,
+                        parent);
+    files.push_back(RepositoryBehaviorFile(repository));
+  }
   for (const expr::MethodExpr* method : service.Methods) {
     if (shard_repository) {
       ShardRepositorySingleServiceBehaviorData data;
@@ -57,11 +66,12 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     const common::Layout layout(*root, subProjectName_);
     const std::string& parent = common::CheckedModule("父模块名称", parentModuleName_);
 
+    // Every behaviour names the entity, which the schema of the service's name declares.
+    const expr::SchemaExpr& schema = common::FindSchema(*root, service.Name, what);
     if (actorType_ == kService) {
       AddServiceBehaviors(*root, service, layout, parent, false, files);
       continue;
     }
-    const expr::SchemaExpr& schema = common::FindSchema(*root, service.Name, what);
     if (actorType_ == kEntity) {
       DomainEntityBehaviorData data;
       data.LoadFrom(*root, service, schema, layout, parent);

@@ -9,12 +9,18 @@ namespace {
 
 namespace expr = dsl::expr;
 
+// The service variant hands commands and gets to the entity's shard region and the other
+// queries to the service's repository actor, which the proxy starts; the shard-repository variant
+// hands every request to the repository's shard region (a create also to the shard entity's).
 constexpr char kProxySection[] = R"(object {{ .FirstUpperName }}ServiceBehavior {
-  def apply({{ .FirstLowerName }}ShardRegion: ActorRef[{{ .FirstUpperName }}EntityBehavior.InMessage]): Behavior[Any] = Behaviors.setup { context => {
+  def apply({{ .Parameters }}): Behavior[Any] = Behaviors.setup { context => {
+{{- if .StartsRepository }}
+    val {{ .FirstLowerName }}RepositoryActorRef = context.spawn({{ .FirstUpperName }}RepositoryBehavior(), "{{ .FirstLowerName }}Repository")
+{{- end }}
     Behaviors.receiveMessage {
 {{- range .SingleServiceBehaviorDatas }}
       case {{ .ValueName }}{{ .SingleServiceType }}: {{ .FirstUpperName }}{{ .SingleServiceType }} => {
-        val {{ .ValueName }}ActorRef = context.spawnAnonymous({{ .FirstUpperName }}Behavior({{ $.FirstLowerName }}ShardRegion))
+        val {{ .ValueName }}ActorRef = context.spawnAnonymous({{ .FirstUpperName }}Behavior({{ .Arguments }}))
         {{ .ValueName }}ActorRef ! {{ .ValueName }}{{ .SingleServiceType }}
         Behaviors.same
       }
@@ -34,7 +40,7 @@ constexpr char kSingleServiceSection[] = R"(object {{ .FirstUpperName }}Behavior
   final case class {{ .FirstUpperName }}{{ .SingleServiceType }}(payloadData: PayloadData, replyTo: ActorRef[{{ .FirstUpperName }}ResultData]) extends InMessage
 {{- if .IsCommand }}
   private final case class Adapted{{ .FirstUpperName }}Event(event: {{ .EntityFirstUpperName }}EntityBehavior.{{ .FirstUpperName }}Event, replyTo: ActorRef[{{ .FirstUpperName }}ResultData]) extends InMessage
-{{- else if .IsList }}
+{{- else if not .IsGet }}
   private final case class AdaptedFindResult(result: {{ .EntityFirstUpperName }}RepositoryBehavior.FindResult, replyTo: ActorRef[{{ .FirstUpperName }}ResultData]) extends InMessage
 {{- else }}
   private final case class Adapted{{ .FirstUpperName }}Data(data: {{ .EntityFirstUpperName }}EntityBehavior.Get{{ .EntityFirstUpperName }}Data, replyTo: ActorRef[{{ .FirstUpperName }}ResultData]) extends InMessage
@@ -56,7 +62,7 @@ constexpr char kSingleServiceSection[] = R"(object {{ .FirstUpperName }}Behavior
       case {{ .FirstUpperName }}{{ .SingleServiceType }}(payloadData, replyTo) => {
 {{- if .IsCommand }}
         val adapter = context.messageAdapter[{{ .EntityFirstUpperName }}EntityBehavior.{{ .FirstUpperName }}Event](event => Adapted{{ .FirstUpperName }}Event(event, replyTo))
-        val entityId = payloadData.{{ .EntityFirstLowerName }}Id
+        val entityId = {{ .EntityIdExpression }}
         context.setReceiveTimeout(3.seconds, TimeOut(replyTo))
         {{ .EntityFirstLowerName }}ShardRegion ! {{ .EntityFirstUpperName }}EntityBehavior.{{ .FirstUpperName }}{{ .SingleServiceType }}(
           {{ .EntityFirstLowerName }}Id = entityId,
@@ -69,7 +75,7 @@ constexpr char kSingleServiceSection[] = R"(object {{ .FirstUpperName }}Behavior
         )
 {{- else if .IsGet }}
         val adapter = context.messageAdapter[{{ .EntityFirstUpperName }}EntityBehavior.Get{{ .EntityFirstUpperName }}Data](data => Adapted{{ .FirstUpperName }}Data(data, replyTo))
-        val entityId = payloadData.{{ .EntityFirstLowerName }}Id
+        val entityId = {{ .EntityIdExpression }}
         context.setReceiveTimeout(3.seconds, TimeOut(replyTo))
         {{ .EntityFirstLowerName }}ShardRegion ! {{ .EntityFirstUpperName }}EntityBehavior.Get{{ .EntityFirstUpperName }}Query(entityId, adapter)
 {{- else }}
@@ -95,10 +101,15 @@ constexpr char kSingleServiceSection[] = R"(object {{ .FirstUpperName }}Behavior
         }
         Behaviors.stopped
       }
-{{- else if .IsList }}
+{{- else if not .IsGet }}
       case AdaptedFindResult(result, replyTo) => {
         result match {
+{{- if .IsList }}
           case {{ .EntityFirstUpperName }}RepositoryBehavior.FindSuccess(count, entities) => replyTo ! {{ .FirstUpperName }}SuccessData(count, entities)
+{{- else }}
+          case {{ .EntityFirstUpperName }}RepositoryBehavior.FindSuccess(_, entity :: _) => replyTo ! {{ .FirstUpperName }}SuccessData(entity)
+          case {{ .EntityFirstUpperName }}RepositoryBehavior.FindSuccess(_, _) => replyTo ! {{ .FirstUpperName }}FailData("找不到相关资源")
+{{- end }}
           case {{ .EntityFirstUpperName }}RepositoryBehavior.FindFailure(reason) => replyTo ! {{ .FirstUpperName }}FailData(reason)
         }
         Behaviors.stopped
@@ -137,25 +148,53 @@ std::string LowerFirst(std::string name) {
 
 void ProxyServiceBehaviorData::LoadFrom(const expr::ServiceExpr& service,
                                         const common::Layout& layout,
-                                        const std::string& parent_module) {
+                                        const std::string& parent_module, bool shard_repository) {
   FirstUpperName = codegen::CamelCase(service.Name, true);
   FirstLowerName = service.Name;
   PackName = ApplicationPackage(layout, parent_module);
   RelativePath = ApplicationPath(layout, parent_module, FirstUpperName + "ServiceBehavior.scala");
+  const std::string repository_package =
+      layout.Package("actor.behaviors.infrastructure.repository");
+  const std::string shard_region = FirstLowerName + "ShardRegion";
+  const std::string repository = FirstLowerName + "RepositoryActorRef";
+  const std::string repository_region = FirstLowerName + "RepositoryShardRegion";
+  if (shard_repository) {
+    Parameters = "entityShardRegion: ActorRef[EntityEntityBehavior.InMessage], " +
+                 repository_region + ": ActorRef[Shard" + FirstUpperName +
+                 "RepositoryBehavior.InMessage]";
+    ProjectImports = {layout.Package("actor.behaviors.domain") + ".EntityEntityBehavior",
+                      repository_package + ".Shard" + FirstUpperName + "RepositoryBehavior"};
+  } else {
+    Parameters = shard_region + ": ActorRef[" + FirstUpperName + "EntityBehavior.InMessage]";
+    ProjectImports = {layout.Package(common::WithModule("actor.behaviors.domain", parent_module)) +
+                      "." + FirstUpperName + "EntityBehavior"};
+  }
+  StartsRepository = false;
   SingleServiceBehaviorDatas.clear();
   for (const expr::MethodExpr* method : service.Methods) {
+    const bool is_create = method->Name == "create" + FirstUpperName;
+    const bool by_entity = method->Type == "command" || method->Name == "get" + FirstUpperName;
+    std::string arguments;
+    if (shard_repository) {
+      arguments = is_create ? "entityShardRegion, " + repository_region : repository_region;
+    } else {
+      arguments = by_entity ? shard_region : repository;
+      StartsRepository = StartsRepository || !by_entity;
+    }
     SingleServiceBehaviorDatas.push_back({codegen::CamelCase(method->Name, true), method->Name,
-                                          common::MethodTypeName(*method),
-                                          LowerFirst(method->Name)});
+                                          common::MethodTypeName(*method), LowerFirst(method->Name),
+                                          arguments});
+  }
+  if (StartsRepository) {
+    ProjectImports.push_back(repository_package + "." + FirstUpperName + "RepositoryBehavior");
   }
 }
 
 codegen::File ProxyServiceBehaviorFile(const ProxyServiceBehaviorData& data) {
   // Each inbound message class is imported from the behaviour that handles it.
-  std::vector<std::string> imports = {
-      "akka.actor.typed.scaladsl.Behaviors",
-      "akka.actor.typed.{ActorRef, Behavior}",
-  };
+  std::vector<std::string> imports = data.ProjectImports;
+  imports.push_back("akka.actor.typed.scaladsl.Behaviors");
+  imports.push_back("akka.actor.typed.{ActorRef, Behavior}");
   codegen::List methods;
   for (const ProxySingleServiceData& m : data.SingleServiceBehaviorDatas) {
     imports.push_back(data.PackName + "." + m.FirstUpperName + "Behavior." + m.FirstUpperName +
@@ -164,13 +203,16 @@ codegen::File ProxyServiceBehaviorFile(const ProxyServiceBehaviorData& data) {
                              .Set("FirstUpperName", m.FirstUpperName)
                              .Set("FirstLowerName", m.FirstLowerName)
                              .Set("SingleServiceType", m.SingleServiceType)
-                             .Set("ValueName", m.ValueName));
+                             .Set("ValueName", m.ValueName)
+                             .Set("Arguments", m.Arguments));
   }
   codegen::Record record;
   record.Set("FirstUpperName", data.FirstUpperName)
       .Set("FirstLowerName", data.FirstLowerName)
       .Set("PackName", data.PackName)
       .Set("RelativePath", data.RelativePath)
+      .Set("Parameters", data.Parameters)
+      .Set("StartsRepository", data.StartsRepository)
       .Set("SingleServiceBehaviorDatas", std::move(methods));
   return common::ScalaFile(data.RelativePath, data.PackName, imports,
                            "proxy-service-behavior-object-struct", kProxySection,
@@ -178,7 +220,11 @@ codegen::File ProxyServiceBehaviorFile(const ProxyServiceBehaviorData& data) {
 }
 
 codegen::File SingleServiceBehaviorFile(const SingleServiceBehaviorData& data) {
-  return common::ScalaFile(data.RelativePath, data.PackName, kSingleServiceImports,
+  std::vector<std::string> imports = data.ProjectImports;
+  imports.push_back(data.IsCommand || data.IsGet ? data.EntityBehaviorImport
+                                                 : data.RepositoryImport);
+  imports.insert(imports.end(), kSingleServiceImports.begin(), kSingleServiceImports.end());
+  return common::ScalaFile(data.RelativePath, data.PackName, imports,
                            "single-service-behavior-object-struct", kSingleServiceSection,
                            data.ToRecord());
 }

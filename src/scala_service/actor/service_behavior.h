@@ -20,6 +20,7 @@ struct ProxySingleServiceData {
   // m with a lower-case first letter: the received message is bound to a pattern variable, which
   // Scala reads as a constant when it starts upper case.
   std::string ValueName;
+  std::string Arguments;  // what the proxy hands the per-request behaviour
 };
 
 struct ProxyServiceBehaviorData {
@@ -28,9 +29,13 @@ struct ProxyServiceBehaviorData {
   std::string PackName;
   std::string RelativePath;
   std::vector<ProxySingleServiceData> SingleServiceBehaviorDatas;
+  std::string Parameters;         // of apply: the actors the requests go to
+  bool StartsRepository = false;  // some query goes to the service's repository actor
+  std::vector<std::string> ProjectImports;
 
+  // `shard_repository`: the proxy of the shard-repository variant.
   void LoadFrom(const dsl::expr::ServiceExpr& service, const common::Layout& layout,
-                const std::string& parent_module);
+                const std::string& parent_module, bool shard_repository);
 };
 
 codegen::File ProxyServiceBehaviorFile(const ProxyServiceBehaviorData& data);

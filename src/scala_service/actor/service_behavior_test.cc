@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "scala_service/testing.h"
 
 namespace vantor::scala_service::actor {
@@ -36,7 +37,8 @@ TEST(ServiceBehaviorTest, TheFixtureGivesTheCheckedFiles) {
       ElementsAre(EndsWith("CreateUserBehavior.scala"), EndsWith("FreezeUserBehavior.scala"),
                   EndsWith("GetUserBehavior.scala"), EndsWith("ListUserBehavior.scala"),
                   EndsWith("RemoveUserBehavior.scala"), EndsWith("UpdateUserBehavior.scala"),
-                  EndsWith("UserServiceBehavior.scala")));
+                  EndsWith("UserServiceBehavior.scala"),
+                  EndsWith("infrastructure/repository/UserRepositoryBehavior.scala")));
   for (const char* file :
        {"UserServiceBehavior.scala", "CreateUserBehavior.scala", "ListUserBehavior.scala"}) {
     EXPECT_EQ(Behavior(s, file), testing::Golden(std::string("service/") + file)) << file;
@@ -85,12 +87,12 @@ TEST(ServiceBehaviorTest, EveryRequestEndsAfterThreeSecondsWithServerBusy) {
   }
 }
 
-TEST(ServiceBehaviorTest, TheUpdatePayloadIsAllOptional) {
+TEST(ServiceBehaviorTest, TheUpdatePayloadIsAllOptionalButTheEntityId) {
   Scratch s;
   s.Gen("actor", Services());
-  // userId is required in the description, and plain in every other payload.
+  // The id says which entity changes: it stays as required as the description makes it.
   EXPECT_THAT(Behavior(s, "UpdateUserBehavior.scala"),
-              HasSubstr("  final case class PayloadData(\n\tuserId: Option[String],\n\tuserName: "
+              HasSubstr("  final case class PayloadData(\n\tuserId: String,\n\tuserName: "
                         "Option[String],\n\tage: Option[Int],\n)\n"));
   EXPECT_THAT(Behavior(s, "RemoveUserBehavior.scala"),
               HasSubstr("  final case class PayloadData(\n\tuserId: String,\n)\n"));
@@ -155,8 +157,8 @@ TEST(ServiceBehaviorTest, PackagesAndFoldersFollowTheSubProject) {
   for (const Case& c : cases) {
     Scratch s;
     const std::vector<std::string> written = s.Gen("actor", Services(c.sub));
-    ASSERT_EQ(written.size(), 7u);
-    for (const std::string& path : written) EXPECT_THAT(path, HasSubstr("/out/" + c.folder));
+    ASSERT_EQ(written.size(), 8u);  // the proxy, one per method, the repository actor
+    for (size_t i = 0; i < 7; ++i) EXPECT_THAT(written[i], HasSubstr("/out/" + c.folder));
     EXPECT_THAT(s.Output(c.folder + "UserServiceBehavior.scala"),
                 HasSubstr("\npackage " + c.package + "\n"));
     EXPECT_THAT(s.Output(c.folder + "GetUserBehavior.scala"),
@@ -164,12 +166,17 @@ TEST(ServiceBehaviorTest, PackagesAndFoldersFollowTheSubProject) {
   }
 }
 
-TEST(ServiceBehaviorTest, NoSchemaIsNeeded) {
+TEST(ServiceBehaviorTest, TheSchemaOfTheServicesNameIsNeeded) {
+  // The behaviours answer with the entity that schema declares.
   Scratch s;
   s.Remove("schemas/user.yaml");
-  EXPECT_EQ(s.Gen("actor", Services()).size(), 7u);
-  EXPECT_EQ(Behavior(s, "UserServiceBehavior.scala"),
-            testing::Golden("service/UserServiceBehavior.scala"));
+  try {
+    s.Gen("actor", Services());
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_THAT(e.what(), HasSubstr("找不到名为user的schema"));
+  }
+  EXPECT_TRUE(s.WroteNothing());
 }
 
 }  // namespace

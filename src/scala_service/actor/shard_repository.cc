@@ -1,6 +1,9 @@
 #include "scala_service/actor/shard_repository.h"
 
 #include "codegen/naming.h"
+#include "codegen/scala/naming.h"
+#include "dsl/expr/schema.h"
+#include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
 
@@ -62,8 +65,8 @@ constexpr char kShardRepositorySection[] = R"(object Shard{{ .FirstUpperName }}R
 
     override def applyCommand(cmd: InMessage): Effect[PersistentEvent, State] = cmd match {
       case AddCommand(_, entity, replyTo) =>
-        if ({{ .FirstLowerName }}s.values.exists(_.{{ .FirstLowerName }}Name == entity.{{ .FirstLowerName }}Name)) {
-          Effect.reply(replyTo)(AddFailure("{{ str .EntityDescription }}[" + entity.{{ .FirstLowerName }}Name + "]已经存在"))
+        if ({{ .NameTaken }}) {
+          Effect.reply(replyTo)(AddFailure("{{ str .EntityDescription }}[" + {{ .NameText }} + "]已经存在"))
         } else {
           val occurredOn = DateTime.now().toString("yyyy-MM-dd HH:mm:ss")
           Effect.persist({{ .FirstUpperName }}AddedPersistentEvent(entity, occurredOn)).thenReply(replyTo)(_ => AddSuccess(entity))
@@ -71,9 +74,9 @@ constexpr char kShardRepositorySection[] = R"(object Shard{{ .FirstUpperName }}R
       case UpdateCommand(_, entity, replyTo) =>
         if ({{ .FirstLowerName }}s.isEmpty) {
           Effect.stop().thenReply(replyTo)(_ => UpdateFailure("无效的{{ str .EntityDescription }}操作"))
-        } else if ({{ .FirstLowerName }}s.contains(entity.{{ .FirstLowerName }}Id)) {
-          if ({{ .FirstLowerName }}s.values.exists(stored => stored.{{ .FirstLowerName }}Id != entity.{{ .FirstLowerName }}Id && stored.{{ .FirstLowerName }}Name == entity.{{ .FirstLowerName }}Name)) {
-            Effect.reply(replyTo)(UpdateFailure("{{ str .EntityDescription }}[" + entity.{{ .FirstLowerName }}Name + "]已经存在"))
+        } else if ({{ .FirstLowerName }}s.contains({{ .EntityId }})) {
+          if ({{ .NameTakenByOther }}) {
+            Effect.reply(replyTo)(UpdateFailure("{{ str .EntityDescription }}[" + {{ .NameText }} + "]已经存在"))
           } else {
             val occurredOn = DateTime.now().toString("yyyy-MM-dd HH:mm:ss")
             Effect.persist({{ .FirstUpperName }}UpdatedPersistentEvent(entity, occurredOn)).thenReply(replyTo)(_ => UpdateSuccess(entity))
@@ -84,7 +87,7 @@ constexpr char kShardRepositorySection[] = R"(object Shard{{ .FirstUpperName }}R
       case RemoveCommand(_, entity, replyTo) =>
         if ({{ .FirstLowerName }}s.isEmpty) {
           Effect.stop().thenReply(replyTo)(_ => RemoveFailure("无效的{{ str .EntityDescription }}操作"))
-        } else if ({{ .FirstLowerName }}s.contains(entity.{{ .FirstLowerName }}Id)) {
+        } else if ({{ .FirstLowerName }}s.contains({{ .EntityId }})) {
           val occurredOn = DateTime.now().toString("yyyy-MM-dd HH:mm:ss")
           Effect.persist({{ .FirstUpperName }}RemovedPersistentEvent(entity, occurredOn)).thenReply(replyTo)(_ => RemoveSuccess(entity))
         } else {
@@ -113,9 +116,9 @@ constexpr char kShardRepositorySection[] = R"(object Shard{{ .FirstUpperName }}R
     }
 
     override def applyEvent(event: PersistentEvent): State = event match {
-      case {{ .FirstUpperName }}AddedPersistentEvent(entity, _) => copy({{ .FirstLowerName }}s = {{ .FirstLowerName }}s + (entity.{{ .FirstLowerName }}Id -> entity))
-      case {{ .FirstUpperName }}UpdatedPersistentEvent(entity, _) => copy({{ .FirstLowerName }}s = {{ .FirstLowerName }}s + (entity.{{ .FirstLowerName }}Id -> entity))
-      case {{ .FirstUpperName }}RemovedPersistentEvent(entity, _) => copy({{ .FirstLowerName }}s = {{ .FirstLowerName }}s - entity.{{ .FirstLowerName }}Id)
+      case {{ .FirstUpperName }}AddedPersistentEvent(entity, _) => copy({{ .FirstLowerName }}s = {{ .FirstLowerName }}s + ({{ .EntityId }} -> entity))
+      case {{ .FirstUpperName }}UpdatedPersistentEvent(entity, _) => copy({{ .FirstLowerName }}s = {{ .FirstLowerName }}s + ({{ .EntityId }} -> entity))
+      case {{ .FirstUpperName }}RemovedPersistentEvent(entity, _) => copy({{ .FirstLowerName }}s = {{ .FirstLowerName }}s - {{ .EntityId }})
     }
   }
 
@@ -203,19 +206,19 @@ constexpr char kShardSingleServiceSection[] = R"(object {{ .FirstUpperName }}Beh
 {{- if or .IsCreate .IsUpdate .IsRemove .IsGet .IsList }}
       case {{ .FirstUpperName }}{{ .SingleServiceType }}(payloadData, replyTo) => {
         context.setReceiveTimeout(5.seconds, TimeOut)
-        val entityId = payloadData.entityId
+        val entityId = EntityEntityBehavior.DefaultEntityId
 {{- if .IsCreate }}
         val adapter = context.messageAdapter[EntityEntityBehavior.EntityData](entityData => AdaptedGetEntityResultData(entityData, payloadData, replyTo))
         entityShardRegion ! EntityEntityBehavior.GetEntityQuery(entityId, adapter)
 {{- else if .IsList }}
         val adapter = context.messageAdapter[Shard{{ .EntityFirstUpperName }}RepositoryBehavior.FindResult](result => AdaptedFindResult(result, replyTo))
-        {{ .EntityFirstLowerName }}RepositoryShardRegion ! Shard{{ .EntityFirstUpperName }}RepositoryBehavior.FindQuery(entityId, payloadData.offset, payloadData.limit, adapter)
+        {{ .EntityFirstLowerName }}RepositoryShardRegion ! Shard{{ .EntityFirstUpperName }}RepositoryBehavior.FindQuery(entityId, {{ .OffsetArgument }}, {{ .LimitArgument }}, adapter)
 {{- else if .IsGet }}
         val adapter = context.messageAdapter[Shard{{ .EntityFirstUpperName }}RepositoryBehavior.FindOneResult](result => AdaptedFindOneResult(result, replyTo))
-        {{ .EntityFirstLowerName }}RepositoryShardRegion ! Shard{{ .EntityFirstUpperName }}RepositoryBehavior.FindOneQuery(entityId, payloadData.{{ .EntityFirstLowerName }}Id, adapter)
+        {{ .EntityFirstLowerName }}RepositoryShardRegion ! Shard{{ .EntityFirstUpperName }}RepositoryBehavior.FindOneQuery(entityId, payloadData.{{ .EntityFirstLowerName }}Id.toString, adapter)
 {{- else }}
         val adapter = context.messageAdapter[Shard{{ .EntityFirstUpperName }}RepositoryBehavior.FindOneResult](result => AdaptedFindOneResult(result, payloadData, replyTo))
-        {{ .EntityFirstLowerName }}RepositoryShardRegion ! Shard{{ .EntityFirstUpperName }}RepositoryBehavior.FindOneQuery(entityId, payloadData.{{ .EntityFirstLowerName }}Id, adapter)
+        {{ .EntityFirstLowerName }}RepositoryShardRegion ! Shard{{ .EntityFirstUpperName }}RepositoryBehavior.FindOneQuery(entityId, payloadData.{{ .EntityFirstLowerName }}Id.toString, adapter)
 {{- end }}
         Behaviors.same
       }
@@ -226,15 +229,7 @@ constexpr char kShardSingleServiceSection[] = R"(object {{ .FirstUpperName }}Beh
         Behaviors.stopped
       }
       case AdaptedGetEntityResultData(EntityEntityBehavior.EntityData(Some(entityData)), payloadData, replyTo) => {
-        val entity = {{ ident .EntityFirstUpperName }}(
-          {{ .EntityFirstLowerName }}Id = java.util.UUID.randomUUID().toString,
-{{- range .PayloadDatas }}
-{{- if not (or .IsEntityId .IsCreateTime) }}
-          {{ ident .FirstLowerName }} = payloadData.{{ ident .FirstLowerName }},
-{{- end }}
-{{- end }}
-          createTime = DateTime.now().toString("yyyy-MM-dd HH:mm:ss"),
-        )
+        val entity = {{ .EntityConstruction }}
         val adapter = context.messageAdapter[Shard{{ .EntityFirstUpperName }}RepositoryBehavior.AddResult](result => AdaptedAddResult(result, replyTo))
         {{ .EntityFirstLowerName }}RepositoryShardRegion ! Shard{{ .EntityFirstUpperName }}RepositoryBehavior.AddCommand(entityData.entityId, entity, adapter)
         Behaviors.same
@@ -256,7 +251,7 @@ constexpr char kShardSingleServiceSection[] = R"(object {{ .FirstUpperName }}Beh
 {{- end }}
             )
             val adapter = context.messageAdapter[Shard{{ .EntityFirstUpperName }}RepositoryBehavior.UpdateResult](reply => AdaptedUpdateResult(reply, replyTo))
-            {{ .EntityFirstLowerName }}RepositoryShardRegion ! Shard{{ .EntityFirstUpperName }}RepositoryBehavior.UpdateCommand(payloadData.entityId, updated, adapter)
+            {{ .EntityFirstLowerName }}RepositoryShardRegion ! Shard{{ .EntityFirstUpperName }}RepositoryBehavior.UpdateCommand(EntityEntityBehavior.DefaultEntityId, updated, adapter)
             Behaviors.same
           }
           case Shard{{ .EntityFirstUpperName }}RepositoryBehavior.FindOneFailure(reason) => {
@@ -277,7 +272,7 @@ constexpr char kShardSingleServiceSection[] = R"(object {{ .FirstUpperName }}Beh
         result match {
           case Shard{{ .EntityFirstUpperName }}RepositoryBehavior.FindOneSuccess(entity) => {
             val adapter = context.messageAdapter[Shard{{ .EntityFirstUpperName }}RepositoryBehavior.RemoveResult](reply => AdaptedRemoveResult(reply, replyTo))
-            {{ .EntityFirstLowerName }}RepositoryShardRegion ! Shard{{ .EntityFirstUpperName }}RepositoryBehavior.RemoveCommand(payloadData.entityId, entity, adapter)
+            {{ .EntityFirstLowerName }}RepositoryShardRegion ! Shard{{ .EntityFirstUpperName }}RepositoryBehavior.RemoveCommand(EntityEntityBehavior.DefaultEntityId, entity, adapter)
             Behaviors.same
           }
           case Shard{{ .EntityFirstUpperName }}RepositoryBehavior.FindOneFailure(reason) => {
@@ -335,6 +330,28 @@ void ShardRepositoryBehaviorData::LoadFrom(const expr::ServiceExpr& service,
   const std::string tail = "actor.behaviors.infrastructure.repository";
   PackName = layout.Package(tail);
   RelativePath = layout.Path(tail, "Shard" + FirstUpperName + "RepositoryBehavior.scala");
+  ProjectImports = {common::DomainImport(layout, schema.Name()),
+                    layout.Package("common") + ".JacksonCborSerializable"};
+  // Entities are kept by their id member; names are unique among them when the entity has a
+  // name member (svc + "Name", or "name").
+  const expr::Object& entity = common::SchemaObject(schema, "分片实体仓储行为");
+  EntityId = common::EntityIdText(entity, FirstLowerName, "entity");
+  if (EntityId.empty()) EntityId = "entity.hashCode.toString";
+  std::string stored = common::EntityIdText(entity, FirstLowerName, "stored");
+  if (stored.empty()) stored = "stored.hashCode.toString";
+  std::string name;
+  if (entity.Attribute(FirstLowerName + "Name") != nullptr) {
+    name = codegen::scala::Ident(FirstLowerName + "Name");
+  } else if (entity.Attribute("name") != nullptr) {
+    name = "name";
+  }
+  const std::string all = codegen::scala::Ident(FirstLowerName + "s");
+  NameText = name.empty() ? "\"\"" : "entity." + name + ".toString";
+  NameTaken =
+      name.empty() ? "false" : all + ".values.exists(_." + name + " == entity." + name + ")";
+  NameTakenByOther = name.empty() ? "false"
+                                  : all + ".values.exists(stored => " + stored + " != " + EntityId +
+                                        " && stored." + name + " == entity." + name + ")";
 }
 
 codegen::File ShardRepositoryBehaviorFile(const ShardRepositoryBehaviorData& data) {
@@ -344,15 +361,26 @@ codegen::File ShardRepositoryBehaviorFile(const ShardRepositoryBehaviorData& dat
       .Set("PackName", data.PackName)
       .Set("RelativePath", data.RelativePath)
       .Set("SnakeCaseName", data.SnakeCaseName)
-      .Set("EntityDescription", data.EntityDescription);
-  return common::ScalaFile(data.RelativePath, data.PackName, kShardRepositoryImports,
+      .Set("EntityDescription", data.EntityDescription)
+      .Set("EntityId", data.EntityId)
+      .Set("NameText", data.NameText)
+      .Set("NameTaken", data.NameTaken)
+      .Set("NameTakenByOther", data.NameTakenByOther);
+  std::vector<std::string> imports = data.ProjectImports;
+  imports.insert(imports.end(), kShardRepositoryImports.begin(), kShardRepositoryImports.end());
+  return common::ScalaFile(data.RelativePath, data.PackName, imports,
                            "shard-repository-behavior-object-struct", kShardRepositorySection,
                            std::move(record));
 }
 
 codegen::File ShardRepositorySingleServiceBehaviorFile(
     const ShardRepositorySingleServiceBehaviorData& data) {
-  return common::ScalaFile(data.RelativePath, data.PackName, kShardSingleServiceImports,
+  std::vector<std::string> imports = data.ProjectImports;
+  imports.push_back(data.ShardEntityImport);
+  imports.push_back(data.ShardRepositoryImport);
+  imports.insert(imports.end(), kShardSingleServiceImports.begin(),
+                 kShardSingleServiceImports.end());
+  return common::ScalaFile(data.RelativePath, data.PackName, imports,
                            "shard-repository-single-service-behavior-object-struct",
                            kShardSingleServiceSection, data.ToRecord());
 }

@@ -19,6 +19,9 @@ struct ShardRepositoryBehaviorData {
   std::string RelativePath;
   std::string SnakeCaseName;  // snake case of svc, underscores kept
   std::string EntityDescription;
+  std::vector<std::string> ProjectImports;            // the domain model, JacksonCborSerializable
+  std::string EntityId;                               // the key `entity` is kept under
+  std::string NameText, NameTaken, NameTakenByOther;  // the name check ("false" without a name)
 
   void LoadFrom(const dsl::expr::ServiceExpr& service, const dsl::expr::SchemaExpr& schema,
                 const common::Layout& layout);

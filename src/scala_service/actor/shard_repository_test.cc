@@ -44,9 +44,10 @@ TEST(ShardRepositoryTest, TheFixtureGivesTheCheckedFiles) {
   for (const char* file : {"CreateUserBehavior.scala", "UpdateUserBehavior.scala"}) {
     EXPECT_EQ(Behavior(s, file), testing::Golden(std::string("shard/") + file)) << file;
   }
-  // The proxy is the one the service behaviours have.
+  // The proxy hands each request to the repository's shard region (a create also to the shard
+  // entity's), not to the entity behaviour.
   EXPECT_EQ(Behavior(s, "UserServiceBehavior.scala"),
-            testing::Golden("service/UserServiceBehavior.scala"));
+            testing::Golden("shard/UserServiceBehavior.scala"));
   EXPECT_TRUE(s.Gen("actor", Shard()).empty());
 }
 
@@ -85,6 +86,9 @@ TEST(ShardRepositoryTest, NamesAndTagsFollowTheService) {
   s.Edit("services/user/service.yaml", "name: user", "name: userAccount");
   s.Edit("schemas/user.yaml", "name: user\n", "name: userAccount\n");
   s.Edit("schemas/user.yaml", "用户\"甲\"\\乙", "账户${x}");
+  // Entities are kept by their id member and their names are unique: svc + "Id", svc + "Name".
+  s.Edit("schemas/user.yaml", "name: userId", "name: userAccountId");
+  s.Edit("schemas/user.yaml", "name: userName", "name: userAccountName");
   s.Write("schemas/userAccount.yaml", Scratch::Read(s.drume() + "/schemas/user.yaml"));
   s.Remove("schemas/user.yaml");
   s.Gen("actor", Shard("userAccount"));
@@ -98,8 +102,10 @@ TEST(ShardRepositoryTest, NamesAndTagsFollowTheService) {
                               "Set(\"user_account-repository-update\", "
                               "\"user_account-repository-\" + n, "
                               "\"user_account-repository-event\")\n"));
-  EXPECT_THAT(text,
-              HasSubstr("AddFailure(\"账户${x}[\" + entity.userAccountName + \"]已经存在\")"));
+  EXPECT_THAT(
+      text,
+      HasSubstr("AddFailure(\"账户${x}[\" + entity.userAccountName.toString + \"]已经存在\")"));
+  EXPECT_THAT(text, HasSubstr("userAccounts + (entity.userAccountId -> entity)"));
   EXPECT_THAT(text, HasSubstr("UpdateFailure(\"无效的账户${x}操作\")"));
 }
 
@@ -118,8 +124,10 @@ TEST(ShardRepositoryTest, EachKindTalksToTheRepositoryItsOwnWay) {
       {"RemoveUserBehavior.scala",
        {"  def apply(userRepositoryShardRegion: ActorRef[ShardUserRepositoryBehavior.InMessage]): "
         "Behavior[InMessage] = Behaviors.setup { context => {\n    Behaviors.receiveMessage {\n",
-        "ShardUserRepositoryBehavior.FindOneQuery(entityId, payloadData.userId, adapter)\n",
-        "ShardUserRepositoryBehavior.RemoveCommand(payloadData.entityId, entity, adapter)\n",
+        "ShardUserRepositoryBehavior.FindOneQuery(entityId, payloadData.userId.toString, "
+        "adapter)\n",
+        "ShardUserRepositoryBehavior.RemoveCommand(EntityEntityBehavior.DefaultEntityId, entity, "
+        "adapter)\n",
         "replyTo ! RemoveUserSuccessData(entity)\n"}},
       {"GetUserBehavior.scala",
        {"  private final case class AdaptedFindOneResult(result: "

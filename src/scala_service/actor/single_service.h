@@ -30,6 +30,16 @@ struct SingleServiceData {
        IsList = false;
   std::string PayloadDef;  // Scala parameter list of the flattened payload
   std::vector<PayloadData> PayloadDatas;
+  std::string IdType;              // the type of the id the entity's messages carry
+  std::string EntityIdExpression;  // the request's entity id: its payload's, or a new one
+  std::string EntityConstruction;  // the entity a create makes, from payloadData (shard variant)
+  std::string EntityIdText;        // the id of `entity` as text (shard variant)
+  // The page a list asks for, as Option[Int]s: the payload's offset and limit, or None.
+  std::string OffsetArgument, LimitArgument;
+  std::vector<std::string> ProjectImports;  // the domain model
+  // The actors the two variants talk to: the entity behaviour and the repository of the service
+  // variant, the shard entity and the shard repository of the other.
+  std::string EntityBehaviorImport, RepositoryImport, ShardEntityImport, ShardRepositoryImport;
 
   // Throws Error naming the method when its payload is not an object.
   void LoadFrom(dsl::expr::RootExpr& root, const dsl::expr::MethodExpr& method,

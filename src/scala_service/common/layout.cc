@@ -59,6 +59,14 @@ std::string Layout::Package(const std::string& tail) const {
   return "com.orvane." + p_ + (s_.empty() ? "" : "." + s_) + "." + tail;
 }
 
+std::string Layout::ProjectFile(const std::string& file) const {
+  return (f_.empty() ? "" : f_ + "/") + file;
+}
+
+std::string Layout::BasePackage() const {
+  return "com.orvane." + p_ + (s_.empty() ? "" : "." + s_);
+}
+
 std::string Layout::Path(const std::string& tail, const std::string& file) const {
   return (f_.empty() ? "" : f_ + "/") + "src/main/scala/com/orvane/" + p_ +
          (s_.empty() ? "" : "/" + s_) + "/" + Slashed(tail) + "/" + file;

@@ -21,6 +21,11 @@ class Layout {
   // "[F/]src/main/scala/com/orvane/P[/S]/" + tail with its dots as "/" + "/" + file.
   std::string Path(const std::string& tail, const std::string& file) const;
 
+  // "[F/]" + file: a file of the project's folder itself (pom.xml, src/main/resources/...).
+  std::string ProjectFile(const std::string& file) const;
+  // "com.orvane.P[.S]": the package the project's own entry point lies in.
+  std::string BasePackage() const;
+
   bool HasSubProject() const { return !s_.empty(); }
 
  private:

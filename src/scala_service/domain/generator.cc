@@ -4,7 +4,9 @@
 
 #include "codegen/naming.h"
 #include "codegen/scala/header.h"
+#include "codegen/scala/naming.h"
 #include "codegen/scala/types.h"
+#include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
 
@@ -30,7 +32,7 @@ constexpr char kModelSection[] = R"(object {{ .FirstUpperName }} {
     def update{{ .ParameterDef }}: {{ ident $.FirstUpperName }} = {
       var updated{{ $.FirstUpperName }} = this
 {{- range .UpdateMethodParameter }}
-      {{ ident .FirstLowerName }}.foreach({{ ident .FirstLowerName }} => updated{{ $.FirstUpperName }} = updated{{ $.FirstUpperName }}.copy({{ ident .FirstLowerName }} = {{ ident .FirstLowerName }}))
+      {{ .Line }}
 {{- end }}
       updated{{ $.FirstUpperName }}
     }
@@ -81,16 +83,23 @@ void AnemicDomainModelData::LoadFrom(expr::RootExpr& root, const expr::SchemaExp
   const expr::Object& object = common::SchemaObject(schema, "領域模型");
   EntityDef = scala::ScalaTypeDef(schema.Attribute(), false, true, false, false);
 
+  // A value object is named as the entity's member type names it: after its schema, or after
+  // the member for an object written inline; one declaration per name.
   for (const expr::NamedAttributeExpr& member : object) {
     const dsl::DataType* type = member.Attribute ? member.Attribute->Type : nullptr;
+    const expr::AttributeExpr* holder = member.Attribute;
     const expr::Object* value_object = expr::AsObject(type);
     if (value_object == nullptr) {
       if (const expr::Array* array = expr::AsArray(type)) {
-        value_object = expr::AsObject(array->ElemType ? array->ElemType->Type : nullptr);
+        holder = array->ElemType;
+        value_object = expr::AsObject(holder ? holder->Type : nullptr);
       }
     }
     if (value_object == nullptr) continue;
-    ValueObjects.push_back({codegen::CamelCase(member.Name, true), ObjectDef(value_object, false)});
+    const std::string name = scala::ScalaMemberTypeDef(holder, member.Name, true, false);
+    bool declared = false;
+    for (const ValueObjectData& v : ValueObjects) declared = declared || v.FirstUpperName == name;
+    if (!declared) ValueObjects.push_back({name, ObjectDef(value_object, false)});
   }
 
   if (service == nullptr) {
@@ -100,6 +109,10 @@ void AnemicDomainModelData::LoadFrom(expr::RootExpr& root, const expr::SchemaExp
     return;
   }
   const std::string svc = codegen::CamelCase(service->Name, true);
+  // Every message carries the entity's id; the create event carries the one the service made up
+  // when the payload has none. An update changes what it carries, but always names its entity.
+  const std::string id = service->Name + "Id";
+  const std::string id_type = common::IdType(root, *service);
   for (const expr::MethodExpr* method : service->Methods) {
     if (method->Type != "command") continue;
     const bool is_create = method->Name == "create" + svc;
@@ -108,16 +121,27 @@ void AnemicDomainModelData::LoadFrom(expr::RootExpr& root, const expr::SchemaExp
     const expr::Object* flat = common::FlatPayload(root, *method);
     const std::string event = codegen::CamelCase(method->Name, true);
     if (is_create || is_remove) {
-      DomainEventDatas.push_back({event, EventDef(ObjectDef(flat, false))});
+      std::string def = common::FlatDef(*flat, false, id);
+      if (flat->Attribute(id) == nullptr) {
+        def = "(\n\t" + codegen::scala::Ident(id) + ": " + id_type + "," + def.substr(1);
+      }
+      DomainEventDatas.push_back({event, EventDef(def)});
     } else if (is_update) {
-      EntityMethodData entity_method{method->Name, true, ObjectDef(flat, true), {}};
+      EntityMethodData entity_method{method->Name, true, common::FlatDef(*flat, true, id), {}};
+      std::vector<std::pair<std::string, std::string>> params;
       for (const expr::NamedAttributeExpr& member : *flat) {
-        entity_method.UpdateMethodParameter.push_back({member.Name});
+        if (member.Name == id) continue;
+        params.push_back(
+            {member.Name, common::PlainType(common::FlatMemberType(member, false, id))});
+      }
+      for (const std::string& line :
+           common::UpdateLines(object, params, "updated" + FirstUpperName)) {
+        entity_method.UpdateMethodParameter.push_back({line});
       }
       EntityMethodDatas.push_back(std::move(entity_method));
-      DomainEventDatas.push_back({event, EventDef(ObjectDef(flat, true))});
+      DomainEventDatas.push_back({event, EventDef(common::FlatDef(*flat, true, id))});
     } else {
-      const std::string def = ObjectDef(flat, false);
+      const std::string def = common::FlatDef(*flat, false, id);
       EntityMethodDatas.push_back({method->Name, false, def, {}});
       DomainEventDatas.push_back({event, EventDef(def)});
     }
@@ -136,7 +160,7 @@ codegen::File AnemicDomainModelFile(const AnemicDomainModelData& data) {
   for (const EntityMethodData& m : data.EntityMethodDatas) {
     codegen::List params;
     for (const UpdateMethodParameterData& p : m.UpdateMethodParameter) {
-      params.emplace_back(codegen::Record().Set("FirstLowerName", p.FirstLowerName));
+      params.emplace_back(codegen::Record().Set("Line", p.Line));
     }
     methods.emplace_back(codegen::Record()
                              .Set("FirstLowerName", m.FirstLowerName)

@@ -18,7 +18,7 @@ struct ValueObjectData {
 };
 
 struct UpdateMethodParameterData {
-  std::string FirstLowerName;
+  std::string Line;  // the statement that applies one parameter to the entity when it is given
 };
 
 struct EntityMethodData {

@@ -179,18 +179,23 @@ TEST(HttpRoutesTest, DirectivesGroupByKindOfMethod) {
                         "ContentTypes.`application/json`, \"{\\\"reason\\\":\\\"string\\\"}\"))"));
 }
 
-TEST(HttpRoutesTest, QueryParametersTakeTheirTypesNames) {
+TEST(HttpRoutesTest, QueryParametersTakeThePayloadsTypes) {
   Scratch s;
   s.Edit("services/user/methods/listUser.yaml", "primitive: int\n  - name: userName",
-         "primitive: int64\n  - name: userName");
+         "primitive: int64\n    required: true\n  - name: userName");
   s.Edit(kApi, "primitive: int\n    - name: userName", "primitive: int64\n    - name: userName");
   s.Gen("http", Route("user"));
+  // A required member is read without `.?`: the route refuses a request without it.
   EXPECT_THAT(s.Output(Main("routes/UserRoute.scala")),
-              HasSubstr("parameters(Symbol(\"offset\").as[Int].?, Symbol(\"limit\").as[Int64].?, "
+              HasSubstr("parameters(Symbol(\"offset\").as[Int].?, Symbol(\"limit\").as[Long], "
                         "Symbol(\"userName\").as[String].?) { (offset, limit, userName) =>"));
-  EXPECT_THAT(
-      s.Output(kTest),
-      HasSubstr("Map(\"offset\" -> \"Int\",\"limit\" -> \"Int64\",\"userName\" -> \"String\")"));
+  // The test sends values the route reads, a page from 0 of 20; the list of every entity still
+  // sends what is required.
+  const std::string test = s.Output(kTest);
+  EXPECT_THAT(test,
+              HasSubstr("Map(\"offset\" -> \"0\",\"limit\" -> \"20\",\"userName\" -> \"string\")"));
+  EXPECT_THAT(test,
+              HasSubstr("Get(Uri(\"/users\").withQuery(Uri.Query(Map(\"limit\" -> \"20\")))) ~>"));
 }
 
 TEST(HttpRoutesTest, PrefixesAreMatchedSegmentBySegment) {

@@ -2,6 +2,7 @@
 
 #include "codegen/naming.h"
 #include "codegen/scala/naming.h"
+#include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
 #include "scala_service/http/model.h"
@@ -75,10 +76,10 @@ constexpr char kRouterIntegrationTestClass[] =
         {{ .HttpMethod }}({{ .IdPath }}, HttpEntity(ContentTypes.`application/json`, "{{ str .EntityJson }}")) ~> {{ $.FirstLowerName }}Route ~> check {
           status shouldEqual StatusCodes.OK
           val response = responseAs[{{ .FirstUpperName }}SuccessResponse]
-          {{ $.ServiceFirstLowerName }}Id = response.data.{{ ident $.ServiceFirstLowerName }}.{{ $.ServiceFirstLowerName }}Id
+          {{ $.ServiceFirstLowerName }}Id = {{ $.IdOfData }}
           response.code shouldEqual 0
           response.msg shouldEqual "ok"
-          response.data.{{ ident $.ServiceFirstLowerName }}.{{ $.ServiceFirstLowerName }}Id should not be empty
+          {{ $.IdOfData }} should not be empty
         }
       }
     }
@@ -91,7 +92,7 @@ constexpr char kRouterIntegrationTestClass[] =
           val response = responseAs[{{ .FirstUpperName }}SuccessResponse]
           response.code shouldEqual 0
           response.msg shouldEqual "ok"
-          response.data.{{ ident $.ServiceFirstLowerName }}.{{ $.ServiceFirstLowerName }}Id should not be empty
+          {{ $.IdOfData }} should not be empty
         }
       }
     }
@@ -104,7 +105,7 @@ constexpr char kRouterIntegrationTestClass[] =
           val response = responseAs[{{ .FirstUpperName }}SuccessResponse]
           response.code shouldEqual 0
           response.msg shouldEqual "ok"
-          response.data.{{ ident $.ServiceFirstLowerName }}.{{ $.ServiceFirstLowerName }}Id should not be empty
+          {{ $.IdOfData }} should not be empty
         }
       }
       it("提交不存在的{{ $.ServiceFirstLowerName }}Id，返回错误") {
@@ -119,11 +120,11 @@ constexpr char kRouterIntegrationTestClass[] =
 
     describe("{{ str .Description }}") {
       it("返回全部的{{ str $.EntityDescription }}") {
-        {{ .HttpMethod }}({{ .IdPath }}) ~> {{ $.FirstLowerName }}Route ~> check {
+        {{ .HttpMethod }}({{ if .RequiredQueryMapDef }}Uri({{ .IdPath }}).withQuery(Uri.Query(Map({{ .RequiredQueryMapDef }}))){{ else }}{{ .IdPath }}{{ end }}) ~> {{ $.FirstLowerName }}Route ~> check {
           status shouldEqual StatusCodes.OK
           val response = responseAs[{{ .FirstUpperName }}SuccessResponse]
           response.data.count shouldEqual 1
-          response.data.{{ $.ServiceFirstLowerName }}s.head.{{ $.ServiceFirstLowerName }}Id should not be empty
+          {{ $.IdOfFirst }} should not be empty
         }
       }
       it("提交可选的条件[{{ str .QueryParamsDef }}]，返回匹配到的{{ str $.EntityDescription }}列表") {
@@ -147,7 +148,7 @@ constexpr char kRouterIntegrationTestClass[] =
           val response = responseAs[{{ .FirstUpperName }}SuccessResponse]
           response.code shouldEqual 0
           response.msg shouldEqual "ok"
-          response.data.{{ ident $.ServiceFirstLowerName }}.{{ $.ServiceFirstLowerName }}Id should not be empty
+          {{ $.IdOfData }} should not be empty
         }
       }
 {{- else }}
@@ -174,7 +175,7 @@ constexpr char kRouterIntegrationTestClass[] =
           val response = responseAs[{{ .FirstUpperName }}SuccessResponse]
           response.code shouldEqual 0
           response.msg shouldEqual "ok"
-          response.data.{{ ident $.ServiceFirstLowerName }}.{{ $.ServiceFirstLowerName }}Id should not be empty
+          {{ $.IdOfData }} should not be empty
         }
       }
       it("提交已删除的{{ $.ServiceFirstLowerName }}Id，返回400错误") {
@@ -208,6 +209,30 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
+// A JSON value a request body member of the model type `type` accepts.
+std::string SampleJson(const std::string& type) {
+  if (type == "int" || type == "int32" || type == "int64" || type == "uint" || type == "uint32" ||
+      type == "uint64") {
+    return "1";
+  }
+  if (type == "float32" || type == "float64") return "1.5";
+  if (type == "boolean") return "true";
+  if (type == "datetime") return JsonString("2024-01-01 00:00:00");
+  if (type == "array" || type == "bytes") return "[]";
+  if (type == "map") return "{}";
+  return JsonString("string");
+}
+
+// A query string value the Scala type `type` reads; a page starts at 0 and holds 20.
+std::string SampleQuery(const std::string& name, const std::string& type) {
+  if (name == "offset") return "0";
+  if (name == "limit") return "20";
+  if (type == "Int" || type == "Long") return "1";
+  if (type == "Double" || type == "Float") return "1.5";
+  if (type == "Boolean") return "true";
+  return "string";
+}
+
 std::string ScalaString(const std::string& text) {
   return "\"" + codegen::scala::StringContent(text) + "\"";
 }
@@ -220,7 +245,7 @@ std::string Joined(const std::vector<TestParamData>& params) {
 
 TestEndpointData EndpointData(const expr::HTTPEndpointExpr& endpoint,
                               const RouterEndpointData& route_data, const std::string& svc,
-                              const std::string& id) {
+                              const std::string& id, const std::string& random_id) {
   const std::string& m = endpoint.Method->Name;
   TestEndpointData data;
   data.Description = endpoint.Description();
@@ -238,20 +263,25 @@ TestEndpointData EndpointData(const expr::HTTPEndpointExpr& endpoint,
   data.IsCommand = route_data.IsCommand;
   for (const QueryParamData& p : route_data.QueryParams) {
     data.QueryParams.push_back({p.FirstLowerName, p.ParamType});
-    data.QueryParamsMapDef += (data.QueryParamsMapDef.empty() ? "" : ",") +
-                              ScalaString(p.ElemName) + " -> " + ScalaString(p.ParamType);
+    const std::string entry =
+        ScalaString(p.ElemName) + " -> " + ScalaString(SampleQuery(p.FirstLowerName, p.ParamType));
+    data.QueryParamsMapDef += (data.QueryParamsMapDef.empty() ? "" : ",") + entry;
+    // The list of every entity still sends the parameters the route cannot do without.
+    if (!p.IsOption) {
+      data.RequiredQueryMapDef += (data.RequiredQueryMapDef.empty() ? "" : ",") + entry;
+    }
   }
   std::string json;
   for (const CommandParamData& p : route_data.CommandParams) {
     data.CommandParams.push_back({p.FirstLowerName, p.ParamType});
     json +=
-        (json.empty() ? "" : ",") + JsonString(p.FirstLowerName) + ":" + JsonString(p.ParamType);
+        (json.empty() ? "" : ",") + JsonString(p.FirstLowerName) + ":" + SampleJson(p.ParamType);
   }
   data.EntityJson = "{" + json + "}";
   data.QueryParamsDef = Joined(data.QueryParams);
   data.CommandParamsDef = Joined(data.CommandParams);
   data.IdPath = PathExpression(data.Path, id);
-  data.RandomIdPath = PathExpression(data.Path, "UUID.randomUUID().toString");
+  data.RandomIdPath = PathExpression(data.Path, random_id);
   return data;
 }
 
@@ -293,10 +323,20 @@ void RouterIntegrationTestData::LoadFrom(const expr::HTTPServiceExpr& service,
   RelativePath =
       TestPath(layout.Path("actor.http.routes", FirstUpperName + "IntegrationTest.scala"));
   SlickImport = layout.Package("infrastructure.slick.postgres.CustomPostgresProfile.api._");
+  // The id of the created entity as text, read from an answer's data; an id no entity has.
+  const expr::Object& entity = common::SchemaObject(schema, "http路由");
+  const std::string data = "response.data." + codegen::scala::Ident(ServiceFirstLowerName);
+  IdOfData = common::EntityIdText(entity, ServiceFirstLowerName, data);
+  if (IdOfData.empty()) IdOfData = data + ".toString";
+  const std::string first = "response.data." + ServiceFirstLowerName + "s.head";
+  IdOfFirst = common::EntityIdText(entity, ServiceFirstLowerName, first);
+  if (IdOfFirst.empty()) IdOfFirst = first + ".toString";
+  const std::string random_id =
+      routes.IdMatcher == "JavaUUID" ? "UUID.randomUUID().toString" : "Int.MaxValue.toString";
   for (size_t i = 0; i < service.HTTPEndpoints.size(); ++i) {
     TestEndpointDatas.push_back(EndpointData(*service.HTTPEndpoints[i],
                                              routes.RouterEndpointDatas[i], ServiceFirstUpperName,
-                                             ServiceFirstLowerName + "Id"));
+                                             ServiceFirstLowerName + "Id", random_id));
   }
 }
 
@@ -321,6 +361,7 @@ codegen::File RouterIntegrationTestFile(const RouterIntegrationTestData& data) {
                                .Set("CommandParams", Params(e.CommandParams))
                                .Set("QueryParamsDef", e.QueryParamsDef)
                                .Set("QueryParamsMapDef", e.QueryParamsMapDef)
+                               .Set("RequiredQueryMapDef", e.RequiredQueryMapDef)
                                .Set("CommandParamsDef", e.CommandParamsDef)
                                .Set("IdPath", e.IdPath)
                                .Set("RandomIdPath", e.RandomIdPath)
@@ -334,18 +375,24 @@ codegen::File RouterIntegrationTestFile(const RouterIntegrationTestData& data) {
       .Set("ServiceFirstUpperName", data.ServiceFirstUpperName)
       .Set("ServiceFirstLowerName", data.ServiceFirstLowerName)
       .Set("SlickImport", data.SlickImport)
+      .Set("IdOfData", data.IdOfData)
+      .Set("IdOfFirst", data.IdOfFirst)
       .Set("TestEndpointDatas", std::move(endpoints));
-  return common::ScalaFile(
-      data.RelativePath, data.PackName,
-      {"java.util.UUID", "akka.actor.typed.ActorSystem", "akka.actor.typed.scaladsl.adapter._",
-       "akka.actor.{Address, AddressFromURIString}", "akka.cluster.typed.{Cluster, JoinSeedNodes}",
-       "akka.http.scaladsl.model.{ContentTypes, HttpEntity, StatusCodes, Uri}",
-       "akka.http.scaladsl.testkit.{RouteTestTimeout, ScalatestRouteTest}",
-       "akka.testkit.TestDuration", "org.scalatest.BeforeAndAfterAll",
-       "org.scalatest.funspec.AnyFunSpecLike", "org.scalatest.matchers.should.Matchers",
-       "com.typesafe.config.ConfigFactory", "scala.concurrent.Future",
-       "scala.concurrent.duration._", "scala.util.{Failure, Success}"},
-      "router-integration-test-class", kRouterIntegrationTestClass, std::move(record));
+  std::vector<std::string> imports = data.ProjectImports;
+  for (const char* i :
+       {"java.util.UUID", "akka.actor.typed.ActorSystem", "akka.actor.typed.scaladsl.adapter._",
+        "akka.actor.{Address, AddressFromURIString}", "akka.cluster.typed.{Cluster, JoinSeedNodes}",
+        "akka.http.scaladsl.model.{ContentTypes, HttpEntity, StatusCodes, Uri}",
+        "akka.http.scaladsl.testkit.{RouteTestTimeout, ScalatestRouteTest}",
+        "akka.testkit.TestDuration", "org.scalatest.BeforeAndAfterAll",
+        "org.scalatest.funspec.AnyFunSpecLike", "org.scalatest.matchers.should.Matchers",
+        "com.typesafe.config.ConfigFactory", "scala.concurrent.Future",
+        "scala.concurrent.duration._", "scala.util.{Failure, Success}"}) {
+    imports.push_back(i);
+  }
+  return common::ScalaFile(data.RelativePath, data.PackName, imports,
+                           "router-integration-test-class", kRouterIntegrationTestClass,
+                           std::move(record));
 }
 
 }  // namespace vantor::scala_service::http

@@ -29,10 +29,11 @@ struct TestEndpointData {
        IsOther = false, IsCommand = false;
   std::vector<TestParamData> QueryParams;  // names with their types' names in upper camel case
   std::vector<TestParamData>
-      CommandParams;              // flattened request body members with their types' names
-  std::string QueryParamsDef;     // names joined by ","
-  std::string QueryParamsMapDef;  // "name" -> "Type" pairs, as Scala, joined by ","
-  std::string CommandParamsDef;   // names joined by ","
+      CommandParams;                // flattened request body members with their types' names
+  std::string QueryParamsDef;       // names joined by ","
+  std::string QueryParamsMapDef;    // "name" -> "Type" pairs, as Scala, joined by ","
+  std::string RequiredQueryMapDef;  // the entries of QueryParamsMapDef the route requires
+  std::string CommandParamsDef;     // names joined by ","
 
   // Path as a Scala expression, its wildcards given the stored entity id or a random one.
   std::string IdPath;
@@ -42,7 +43,10 @@ struct TestEndpointData {
 };
 
 struct RouterIntegrationTestData {
-  std::string ProjectName;  // P, or P-S with a sub-project
+  std::string IdOfData;                     // the id of response.data's entity, as text
+  std::string IdOfFirst;                    // the id of the first entity of a list answer, as text
+  std::vector<std::string> ProjectImports;  // what the file names from other packages
+  std::string ProjectName;                  // P, or P-S with a sub-project
   std::string EntityDescription;
   std::string FirstLowerName;         // hs
   std::string FirstUpperName;         // HS

@@ -1,6 +1,11 @@
 #include "scala_service/http/protocol.h"
 
+#include <set>
+
 #include "codegen/naming.h"
+#include "codegen/scala/types.h"
+#include "dsl/expr/types.h"
+#include "scala_service/common/entity.h"
 #include "scala_service/common/fields.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
@@ -57,6 +62,22 @@ constexpr char kSprayJsonSupportTrait[] =
 
 std::string Upper(const std::string& name) { return codegen::CamelCase(name, true); }
 
+// The wildcards ({name}) of the paths of the routes that serve `method`.
+std::set<std::string> PathMembers(const expr::RootExpr& root, const expr::MethodExpr& method) {
+  std::set<std::string> names;
+  const expr::HTTPExpr* http = root.API ? root.API->HTTP : nullptr;
+  if (http == nullptr) return names;
+  for (const expr::HTTPServiceExpr* service : http->Services) {
+    for (const expr::HTTPEndpointExpr* endpoint : service->HTTPEndpoints) {
+      if (endpoint->Method != &method || endpoint->Routes.empty()) continue;
+      std::vector<std::string> values;
+      PathMatcher(endpoint->Routes.front()->Path, values);
+      names.insert(values.begin(), values.end());
+    }
+  }
+  return names;
+}
+
 bool IsList(const expr::MethodExpr& method, const expr::ServiceExpr& service) {
   return method.Name == "list" + Upper(service.Name);
 }
@@ -68,10 +89,19 @@ void RequestData::LoadFrom(expr::RootExpr& root, const expr::SchemaExpr& schema,
   FirstUpperName = Upper(schema.Name());
   PackName = layout.Package("actor.http.protocol.request");
   RelativePath = layout.Path("actor.http.protocol.request", FirstUpperName + "Request.scala");
+  // A body's fields are typed as the method's payload types them, so the route hands them on as
+  // they are; an update's are all optional (its id comes from the path).
+  // A member the path of the method's route gives ({name}) need not be in the body either.
   for (const expr::MethodExpr* method : service.Methods) {
     RequestBodyData body{Upper(method->Name), {}};
-    for (const common::FlatField& field : common::FlatFields(root, PayloadObject(root, *method))) {
-      body.FieldDatas.push_back({field.Name, field.TypeName, field.IsOption});
+    const bool is_update = method->Name == "update" + Upper(service.Name);
+    PayloadObject(root, *method);
+    const std::set<std::string> in_path = PathMembers(root, *method);
+    for (const expr::NamedAttributeExpr& member : *common::FlatPayload(root, *method)) {
+      std::string type = common::FlatMemberType(member, is_update, "");
+      if (in_path.count(member.Name) && type.rfind("Option[", 0) != 0)
+        type = "Option[" + type + "]";
+      body.FieldDatas.push_back({member.Name, type, false});
     }
     RequestBodyDatas.push_back(std::move(body));
   }
@@ -93,8 +123,8 @@ codegen::File RequestFile(const RequestData& data) {
   }
   codegen::Record record;
   record.Set("FirstUpperName", data.FirstUpperName).Set("RequestBodyDatas", std::move(bodies));
-  return common::ScalaFile(data.RelativePath, data.PackName, {}, "request-object", kRequestObject,
-                           std::move(record));
+  return common::ScalaFile(data.RelativePath, data.PackName, data.ProjectImports, "request-object",
+                           kRequestObject, std::move(record));
 }
 
 void SuccessResponseData::LoadFrom(const expr::SchemaExpr& schema, const expr::ServiceExpr& service,
@@ -120,8 +150,8 @@ codegen::File SuccessResponseFile(const SuccessResponseData& data) {
   record.Set("FirstUpperName", data.FirstUpperName)
       .Set("FirstLowerName", data.FirstLowerName)
       .Set("MethodDatas", std::move(methods));
-  return common::ScalaFile(data.RelativePath, data.PackName, {}, "success-response-object",
-                           kSuccessResponseObject, std::move(record));
+  return common::ScalaFile(data.RelativePath, data.PackName, data.ProjectImports,
+                           "success-response-object", kSuccessResponseObject, std::move(record));
 }
 
 void SprayJsonSupportData::LoadFrom(expr::RootExpr& root, const expr::SchemaExpr& schema,
@@ -133,12 +163,27 @@ void SprayJsonSupportData::LoadFrom(expr::RootExpr& root, const expr::SchemaExpr
   RelativePath = layout.Path("actor.http.protocol.json", FirstUpperName + "JsonSupport.scala");
   const expr::Object& object = common::SchemaObject(schema, "http路由");
   EntityParameterCount = static_cast<int>(object.size());
+  // Formats for the value objects the entity holds, named as the domain model names them
+  // (after their schema), before the entity's format that needs them.
   for (const expr::NamedAttributeExpr& member : object) {
-    const expr::Object* value_object =
-        expr::AsObject(member.Attribute ? member.Attribute->Type : nullptr);
+    const dsl::DataType* type = member.Attribute ? member.Attribute->Type : nullptr;
+    const expr::AttributeExpr* holder = member.Attribute;
+    const expr::Object* value_object = expr::AsObject(type);
+    if (value_object == nullptr) {
+      if (const expr::Array* array = expr::AsArray(type)) {
+        holder = array->ElemType;
+        value_object = expr::AsObject(holder ? holder->Type : nullptr);
+      }
+    }
     if (value_object == nullptr) continue;
-    ValueObjects.push_back({Upper(member.Name), member.Name, member.Name + "Format",
-                            static_cast<int>(value_object->size())});
+    std::string name = codegen::scala::ScalaMemberTypeDef(holder, member.Name, true, false);
+    bool declared = false;
+    for (const JsonValueObjectData& v : ValueObjects)
+      declared = declared || v.FirstUpperName == name;
+    if (declared) continue;
+    std::string lower = name;
+    if (!lower.empty() && lower[0] >= 'A' && lower[0] <= 'Z') lower[0] = lower[0] - 'A' + 'a';
+    ValueObjects.push_back({name, lower, lower + "Format", static_cast<int>(value_object->size())});
   }
   for (const expr::MethodExpr* method : service.Methods) {
     MessageProtocolDatas.push_back({Upper(method->Name), method->Name, IsList(*method, service),
@@ -168,10 +213,11 @@ codegen::File SprayJsonSupportFile(const SprayJsonSupportData& data) {
       .Set("EntityParameterCount", data.EntityParameterCount)
       .Set("MessageProtocolDatas", std::move(methods))
       .Set("ValueObjects", std::move(value_objects));
-  return common::ScalaFile(data.RelativePath, data.PackName,
-                           {"akka.http.scaladsl.marshallers.sprayjson.SprayJsonSupport",
-                            "spray.json.{DefaultJsonProtocol, RootJsonFormat}"},
-                           "spray-json-support-trait", kSprayJsonSupportTrait, std::move(record));
+  std::vector<std::string> imports = data.ProjectImports;
+  imports.push_back("akka.http.scaladsl.marshallers.sprayjson.SprayJsonSupport");
+  imports.push_back("spray.json.{DefaultJsonProtocol, RootJsonFormat}");
+  return common::ScalaFile(data.RelativePath, data.PackName, imports, "spray-json-support-trait",
+                           kSprayJsonSupportTrait, std::move(record));
 }
 
 }  // namespace vantor::scala_service::http

@@ -24,7 +24,8 @@ struct RequestBodyData {
 };
 
 struct RequestData {
-  std::string FirstUpperName;  // E
+  std::vector<std::string> ProjectImports;  // what the file names from other packages
+  std::string FirstUpperName;               // E
   std::string PackName;
   std::string RelativePath;
   std::vector<RequestBodyData> RequestBodyDatas;
@@ -43,8 +44,9 @@ struct ResponseMethodData {
 };
 
 struct SuccessResponseData {
-  std::string FirstUpperName;  // E
-  std::string FirstLowerName;  // e
+  std::vector<std::string> ProjectImports;  // what the file names from other packages
+  std::string FirstUpperName;               // E
+  std::string FirstLowerName;               // e
   std::string PackName;
   std::string RelativePath;
   std::vector<ResponseMethodData> MethodDatas;
@@ -70,8 +72,9 @@ struct JsonValueObjectData {
 };
 
 struct SprayJsonSupportData {
-  std::string FirstUpperName;  // E
-  std::string FirstLowerName;  // e
+  std::vector<std::string> ProjectImports;  // what the file names from other packages
+  std::string FirstUpperName;               // E
+  std::string FirstLowerName;               // e
   std::string PackName;
   std::string RelativePath;
   int EntityParameterCount = 0;

@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "codegen/naming.h"
+#include "codegen/scala/types.h"
 #include "dsl/expr/flatten.h"
+#include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
 #include "scala_service/http/model.h"
@@ -27,19 +29,19 @@ constexpr char kRouterClass[] =
     {{ if .PrefixMatcher }}pathPrefix({{ .PrefixMatcher }}) {{ end }}{{ "{" }}{{ if .PrefixValues }} ({{ range $i, $v := .PrefixValues }}{{ if $i }}, {{ end }}{{ ident $v }}{{ end }}) =>{{ end }}
       concat(
 {{- range .Groups }}
-        {{ if .IsId }}path(JavaUUID) { {{ $.ServiceFirstLowerName }}Id =>{{ else if .Matcher }}path({{ .Matcher }}) {{ "{" }}{{ if .Values }} ({{ range $i, $v := .Values }}{{ if $i }}, {{ end }}{{ ident $v }}{{ end }}) =>{{ end }}{{ else }}pathEnd {{ "{" }}{{ end }}
+        {{ if .IsId }}path({{ $.IdMatcher }}) { {{ $.ServiceFirstLowerName }}Id =>{{ else if .Matcher }}path({{ .Matcher }}) {{ "{" }}{{ if .Values }} ({{ range $i, $v := .Values }}{{ if $i }}, {{ end }}{{ ident $v }}{{ end }}) =>{{ end }}{{ else }}pathEnd {{ "{" }}{{ end }}
           concat(
 {{- range .Endpoints }}
             {{ .HttpMethod }} {
 {{- if .ReadsBody }}
               entity(as[{{ .FirstUpperName }}RequestBody]) { requestBody =>
 {{- else if .ReadsQuery }}
-              parameters({{ range $i, $p := .QueryParams }}{{ if $i }}, {{ end }}Symbol("{{ str $p.ElemName }}").as[{{ ident $p.ParamType }}].?{{ end }}) { ({{ range $i, $p := .QueryParams }}{{ if $i }}, {{ end }}{{ ident $p.FirstLowerName }}{{ end }}) =>
+              parameters({{ range $i, $p := .QueryParams }}{{ if $i }}, {{ end }}Symbol("{{ str $p.ElemName }}").as[{{ $p.ParamType }}]{{ if $p.IsOption }}.?{{ end }}{{ end }}) { ({{ range $i, $p := .QueryParams }}{{ if $i }}, {{ end }}{{ ident $p.FirstLowerName }}{{ end }}) =>
 {{- end }}
 {{- if .IsList }}
-              {{ .Pad }}val payloadData = {{ .FirstUpperName }}Behavior.PayloadData({{ range $i, $a := .PayloadArgs }}{{ if $i }}, {{ end }}{{ ident $a.FirstLowerName }} = {{ $a.From }}{{ ident $a.FirstLowerName }}{{ end }})
+              {{ .Pad }}val payloadData = {{ .FirstUpperName }}Behavior.PayloadData({{ range $i, $a := .PayloadArgs }}{{ if $i }}, {{ end }}{{ ident $a.FirstLowerName }} = {{ $a.From }}{{ ident $a.FirstLowerName }}{{ $a.Convert }}{{ end }})
 {{- end }}
-              {{ .Pad }}val {{ .FirstLowerName }}ResultData: Future[{{ .FirstUpperName }}Behavior.{{ .FirstUpperName }}ResultData] = {{ $.ServiceFirstLowerName }}ServiceActor.ask({{ .FirstUpperName }}Behavior.{{ .FirstUpperName }}{{ if .IsList }}Query(payloadData{{ else }}{{ .MethodType }}({{ .FirstUpperName }}Behavior.PayloadData({{ if .ById }}{{ $.ServiceFirstLowerName }}Id.toString{{ else }}{{ range $i, $a := .PayloadArgs }}{{ if $i }}, {{ end }}{{ ident $a.FirstLowerName }} = {{ $a.From }}{{ ident $a.FirstLowerName }}{{ end }}{{ end }}){{ end }}, _))
+              {{ .Pad }}val {{ .FirstLowerName }}ResultData: Future[{{ .FirstUpperName }}Behavior.{{ .FirstUpperName }}ResultData] = {{ $.ServiceFirstLowerName }}ServiceActor.ask({{ .FirstUpperName }}Behavior.{{ .FirstUpperName }}{{ if .IsList }}Query(payloadData{{ else }}{{ .MethodType }}({{ .FirstUpperName }}Behavior.PayloadData({{ if .ById }}{{ $.IdArgument }}{{ else }}{{ range $i, $a := .PayloadArgs }}{{ if $i }}, {{ end }}{{ ident $a.FirstLowerName }} = {{ $a.From }}{{ ident $a.FirstLowerName }}{{ $a.Convert }}{{ end }}{{ end }}){{ end }}, _))
               {{ .Pad }}onSuccess({{ .FirstLowerName }}ResultData) {
               {{ .Pad }}  case {{ .FirstUpperName }}Behavior.{{ .FirstUpperName }}SuccessData({{ if .IsList }}count, {{ $.ServiceFirstLowerName }}s{{ else }}{{ ident $.ServiceFirstLowerName }}{{ end }}) => complete(StatusCodes.OK -> {{ .FirstUpperName }}SuccessResponse(data = {{ .FirstUpperName }}Behavior.{{ .FirstUpperName }}SuccessData({{ if .IsList }}count, {{ $.ServiceFirstLowerName }}s{{ else }}{{ ident $.ServiceFirstLowerName }}{{ end }})))
               {{ .Pad }}  case {{ .FirstUpperName }}Behavior.{{ .FirstUpperName }}FailData(reason) => complete(StatusCodes.OK -> FailResponse(code = 400, msg = reason))
@@ -69,16 +71,24 @@ std::string TypeName(const expr::AttributeExpr* att) {
   return att != nullptr && att->Type != nullptr ? att->Type->Name() : "string";
 }
 
+// Query parameters read as the method's payload types its members of the same name.
 std::vector<QueryParamData> QueryParams(const expr::HTTPEndpointExpr& endpoint,
-                                        const std::string& where) {
+                                        const expr::Object& payload, const std::string& where) {
   std::vector<QueryParamData> params;
   const expr::MappedAttributeExpr* query = endpoint.QueryParams();
   const expr::Object* members = query->Members();
   if (members == nullptr) return params;
   common::CheckMemberNames(*members, where + "的查询参数");
   for (const expr::NamedAttributeExpr& member : *members) {
-    params.push_back({member.Name, query->ElemName(member.Name),
-                      codegen::CamelCase(TypeName(member.Attribute), true)});
+    std::string type = codegen::scala::ScalaMemberTypeName(member.Attribute);
+    bool optional = true;
+    for (const expr::NamedAttributeExpr& field : payload) {
+      if (field.Name != member.Name) continue;
+      type = common::FlatMemberType(field, false, "");
+      optional = type.rfind("Option[", 0) == 0;
+      if (optional) type = type.substr(7, type.size() - 8);
+    }
+    params.push_back({member.Name, query->ElemName(member.Name), type, optional});
   }
   return params;
 }
@@ -99,7 +109,8 @@ std::vector<CommandParamData> CommandParams(expr::RootExpr& root,
 }
 
 RouterEndpointData EndpointData(expr::RootExpr& root, const expr::HTTPEndpointExpr& endpoint,
-                                const std::string& svc) {
+                                const std::string& svc, const std::string& svc_lower,
+                                const std::string& id_convert) {
   const expr::MethodExpr& method = *endpoint.Method;
   const expr::RouteExpr& route = FirstRoute(endpoint);
   const std::string& m = method.Name;
@@ -116,14 +127,17 @@ RouterEndpointData EndpointData(expr::RootExpr& root, const expr::HTTPEndpointEx
   data.IsUpdate = m == "update" + svc;
   data.IsList = m == "list" + svc;
   data.IsCommand = method.Type == "command";
-  data.QueryParams = QueryParams(endpoint, where);
+  data.QueryParams = QueryParams(endpoint, *common::FlatPayload(root, method), where);
   data.CommandParams = CommandParams(root, endpoint, where);
 
   data.ReadsBody = data.IsUpdate || m == "create" + svc || (data.IsOther && data.IsCommand);
   data.ReadsQuery = !data.ReadsBody && (data.IsList || data.IsOther) && !data.QueryParams.empty();
   data.ById = data.IsGetUpdateRemove && !data.IsUpdate;
   if (data.ReadsBody) {
+    // An update's id comes from the path.
+    if (data.IsUpdate) data.PayloadArgs.push_back({svc_lower + "Id", "", id_convert});
     for (const CommandParamData& p : data.CommandParams) {
+      if (data.IsUpdate && p.FirstLowerName == svc_lower + "Id") continue;
       data.PayloadArgs.push_back({p.FirstLowerName, "requestBody."});
     }
   } else {
@@ -139,7 +153,11 @@ RouterEndpointData EndpointData(expr::RootExpr& root, const expr::HTTPEndpointEx
     const bool given =
         std::any_of(data.PayloadArgs.begin(), data.PayloadArgs.end(),
                     [&](const PayloadArgData& a) { return a.FirstLowerName == value; });
-    if (!given && payload->Attribute(value) != nullptr) data.PayloadArgs.push_back({value, ""});
+    const expr::AttributeExpr* member = payload->Attribute(value);
+    if (given || member == nullptr) continue;
+    const std::string type = codegen::scala::ScalaMemberTypeName(member);
+    const std::string convert = type == "Long" ? ".toLong" : type == "Int" ? ".toInt" : "";
+    data.PayloadArgs.push_back({value, "", convert});
   }
   return data;
 }
@@ -150,15 +168,18 @@ codegen::Record EndpointRecord(const RouterEndpointData& e) {
     query.emplace_back(codegen::Record()
                            .Set("FirstLowerName", p.FirstLowerName)
                            .Set("ElemName", p.ElemName)
-                           .Set("ParamType", p.ParamType));
+                           .Set("ParamType", p.ParamType)
+                           .Set("IsOption", p.IsOption));
   }
   for (const CommandParamData& p : e.CommandParams) {
     command.emplace_back(
         codegen::Record().Set("FirstLowerName", p.FirstLowerName).Set("ParamType", p.ParamType));
   }
   for (const PayloadArgData& a : e.PayloadArgs) {
-    args.emplace_back(
-        codegen::Record().Set("FirstLowerName", a.FirstLowerName).Set("From", a.From));
+    args.emplace_back(codegen::Record()
+                          .Set("FirstLowerName", a.FirstLowerName)
+                          .Set("From", a.From)
+                          .Set("Convert", a.Convert));
   }
   codegen::Record record;
   record.Set("Path", e.Path)
@@ -209,8 +230,15 @@ void RouterData::LoadFrom(expr::RootExpr& root, const expr::HTTPServiceExpr& ser
   ServiceFirstUpperName = codegen::CamelCase(service.Service->Name, true);
   PackName = layout.Package("actor.http.routes");
   RelativePath = layout.Path("actor.http.routes", FirstUpperName + "Route.scala");
+  // The entity id in the path is matched as its type: a UUID for text ids (the ids the service
+  // makes up), a number otherwise.
+  const std::string id_type = common::IdType(root, *service.Service);
+  IdMatcher = id_type == "Long" ? "LongNumber" : id_type == "Int" ? "IntNumber" : "JavaUUID";
+  const std::string id_convert = IdMatcher == "JavaUUID" ? ".toString" : "";
+  IdArgument = ServiceFirstLowerName + "Id" + id_convert;
   for (const expr::HTTPEndpointExpr* endpoint : service.HTTPEndpoints) {
-    RouterEndpointDatas.push_back(EndpointData(root, *endpoint, ServiceFirstUpperName));
+    RouterEndpointDatas.push_back(
+        EndpointData(root, *endpoint, ServiceFirstUpperName, ServiceFirstLowerName, id_convert));
   }
 }
 
@@ -234,14 +262,19 @@ codegen::File RouterFile(const RouterData& data) {
       .Set("FirstUpperName", data.FirstUpperName)
       .Set("ServiceFirstUpperName", data.ServiceFirstUpperName)
       .Set("ServiceFirstLowerName", data.ServiceFirstLowerName)
+      .Set("IdMatcher", data.IdMatcher)
+      .Set("IdArgument", data.IdArgument)
       .Set("Groups", std::move(groups));
-  return common::ScalaFile(
-      data.RelativePath, data.PackName,
-      {"scala.concurrent.duration._", "scala.concurrent.Future",
-       "akka.actor.typed.{ActorRef, ActorSystem}", "akka.util.Timeout",
-       "akka.http.scaladsl.server.Directives._", "akka.http.scaladsl.model.StatusCodes",
-       "akka.http.scaladsl.server.Route"},
-      "router-class", kRouterClass, std::move(record));
+  std::vector<std::string> imports = data.ProjectImports;
+  for (const char* i :
+       {"scala.concurrent.duration._", "scala.concurrent.Future",
+        "akka.actor.typed.{ActorRef, ActorSystem}", "akka.util.Timeout",
+        "akka.http.scaladsl.server.Directives._", "akka.http.scaladsl.model.StatusCodes",
+        "akka.http.scaladsl.server.Route"}) {
+    imports.push_back(i);
+  }
+  return common::ScalaFile(data.RelativePath, data.PackName, imports, "router-class", kRouterClass,
+                           std::move(record));
 }
 
 }  // namespace vantor::scala_service::http

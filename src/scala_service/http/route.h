@@ -15,7 +15,8 @@ namespace vantor::scala_service::http {
 struct QueryParamData {
   std::string FirstLowerName;  // the parameter's name
   std::string ElemName;        // the name it travels under in the query string
-  std::string ParamType;       // its type's name in upper camel case
+  std::string ParamType;       // its Scala type as the method's payload has it, without Option
+  bool IsOption = true;        // the payload member is optional: the parameter may be left out
 };
 
 struct CommandParamData {
@@ -28,6 +29,7 @@ struct CommandParamData {
 struct PayloadArgData {
   std::string FirstLowerName;
   std::string From;
+  std::string Convert = "";  // after the value: how a path's text becomes the member's type
 };
 
 struct RouterEndpointData {
@@ -52,7 +54,8 @@ struct RouterEndpointData {
 };
 
 struct RouterData {
-  std::string PrefixPath;  // the HTTP service's first path
+  std::vector<std::string> ProjectImports;  // what the file names from other packages
+  std::string PrefixPath;                   // the HTTP service's first path
   std::string PrefixMatcher;
   std::vector<std::string> PrefixValues;
   std::string FirstLowerName;         // hs
@@ -61,6 +64,8 @@ struct RouterData {
   std::string ServiceFirstLowerName;  // svc
   std::string PackName;
   std::string RelativePath;
+  std::string IdMatcher;   // the path matcher of the entity id: JavaUUID, LongNumber, IntNumber
+  std::string IdArgument;  // the matched id as the payload's id member
   std::vector<RouterEndpointData> RouterEndpointDatas;
 
   // Throws Error when an endpoint has no route or one Akka HTTP has no directive for, or when a

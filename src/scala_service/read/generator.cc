@@ -32,7 +32,15 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     const expr::Object& object = common::SchemaObject(schema, kWhat);
     common::CheckMemberNames(object, "schema " + schema.Name());
     const common::Layout layout(*root, subProjectName_);
-    const std::vector<FlatField> fields = common::FlatFields(*root, object);
+    // Lists and maps have no column type in Slick's PostgreSQL profile: the read model keeps the
+    // members that fit in one column.
+    std::vector<FlatField> fields;
+    for (const FlatField& f : common::FlatFields(*root, object)) {
+      if (f.TypeName.rfind("List[", 0) != 0 && f.TypeName.rfind("Map[", 0) != 0 &&
+          f.TypeName != "Any") {
+        fields.push_back(f);
+      }
+    }
 
     DtoData dto;
     dto.LoadFrom(schema, fields, layout);
@@ -41,6 +49,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     DaoBehaviorData behavior;
     behavior.LoadFrom(schema, layout);
     files.push_back(DaoBehaviorFile(behavior));
+    files.push_back(DaoTraitFile(behavior));
     if (persistenceFramework_ != kSlick) continue;
     SchemaData table;
     table.LoadFrom(schema, fields, layout);
@@ -49,7 +58,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     dao.LoadFrom(schema, fields, layout);
     files.push_back(DaoFile(dao));
     DbIoActionData actions;
-    actions.LoadFrom(schema, fields, layout);
+    actions.LoadFrom(*root, schema, fields, layout);
     files.push_back(DbIoActionFile(actions));
   }
   return files;

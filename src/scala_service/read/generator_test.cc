@@ -22,6 +22,7 @@ constexpr char kRoot[] = "src/main/scala/com/orvane/myshop/";
 constexpr char kDto[] = "application/dto/UserDto.scala";
 constexpr char kBehavior[] = "actor/behaviors/infrastructure/dao/UserDaoBehavior.scala";
 constexpr char kDao[] = "infrastructure/dao/SlickUserDao.scala";
+constexpr char kDaoTrait[] = "infrastructure/dao/UserDao.scala";
 constexpr char kActions[] = "infrastructure/slick/dbIoAction/UserDbIoAction.scala";
 constexpr char kSchema[] = "infrastructure/slick/schema/UserSchema.scala";
 
@@ -36,8 +37,8 @@ TEST(ReadModelTest, TheFixtureGivesTheCheckedFiles) {
   Scratch s;
   EXPECT_THAT(s.Gen("read", Read("user", "slick")),
               ElementsAre(EndsWith(At(kBehavior)), EndsWith(At(kDto)), EndsWith(At(kDao)),
-                          EndsWith(At(kActions)), EndsWith(At(kSchema))));
-  for (const std::string f : {kDto, kBehavior, kSchema, kDao, kActions}) {
+                          EndsWith(At(kDaoTrait)), EndsWith(At(kActions)), EndsWith(At(kSchema))));
+  for (const std::string f : {kDto, kBehavior, kSchema, kDao, kDaoTrait, kActions}) {
     SCOPED_TRACE(f);
     EXPECT_EQ(s.Output(At(f)), testing::Golden("read/" + f.substr(f.rfind('/') + 1)));
   }
@@ -50,7 +51,7 @@ TEST(ReadModelTest, ThePersistenceFrameworkChoosesTheFiles) {
     std::vector<std::string> files;  // sorted
   } cases[] = {
       {"", {kDto}},
-      {"slick", {kBehavior, kDto, kDao, kActions, kSchema}},
+      {"slick", {kBehavior, kDto, kDao, kDaoTrait, kActions, kSchema}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.framework);
@@ -93,9 +94,10 @@ TEST(ReadModelTest, RequiredAndDatetimeFieldsShapeTheTable) {
 TEST(ReadModelTest, ASubProjectMovesEveryFile) {
   Scratch s;
   const std::string root = "my-shop-order-svc/src/main/scala/com/orvane/myshop/ordersvc/";
-  EXPECT_THAT(s.Gen("read", Read("user", "slick", "order-svc")),
-              ElementsAre(EndsWith(root + kBehavior), EndsWith(root + kDto), EndsWith(root + kDao),
-                          EndsWith(root + kActions), EndsWith(root + kSchema)));
+  EXPECT_THAT(
+      s.Gen("read", Read("user", "slick", "order-svc")),
+      ElementsAre(EndsWith(root + kBehavior), EndsWith(root + kDto), EndsWith(root + kDao),
+                  EndsWith(root + kDaoTrait), EndsWith(root + kActions), EndsWith(root + kSchema)));
   EXPECT_THAT(s.Output(root + kDto),
               HasSubstr("\npackage com.orvane.myshop.ordersvc.application.dto\n"));
   EXPECT_THAT(s.Output(root + kDao),

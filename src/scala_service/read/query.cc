@@ -15,6 +15,13 @@ constexpr char kDtoObject[] = R"(case class {{ .FirstUpperName }}Dto(
                             )
 )";
 
+constexpr char kDaoTrait[] = R"(trait {{ .FirstUpperName }}Dao {
+  def findOne(queryOptions: Map[String, Any]): Future[Option[{{ .FirstUpperName }}Dto]]
+
+  def find(queryOptions: Map[String, Any]): Future[(Long, List[{{ .FirstUpperName }}Dto])]
+}
+)";
+
 constexpr char kDaoBehaviorObject[] = R"(object {{ .FirstUpperName }}DaoBehavior {
   sealed trait InMessage
   sealed trait OutMessage
@@ -99,6 +106,9 @@ void DaoBehaviorData::LoadFrom(const expr::SchemaExpr& schema, const common::Lay
   PackName = layout.Package("actor.behaviors.infrastructure.dao");
   RelativePath =
       layout.Path("actor.behaviors.infrastructure.dao", FirstUpperName + "DaoBehavior.scala");
+  DtoImport = layout.Package("application.dto") + "." + FirstUpperName + "Dto";
+  DaoImport = layout.Package("infrastructure.dao") + "." + FirstUpperName + "Dao";
+  DaoPath = layout.Path("infrastructure.dao", FirstUpperName + "Dao.scala");
 }
 
 codegen::File DaoBehaviorFile(const DaoBehaviorData& data) {
@@ -106,9 +116,17 @@ codegen::File DaoBehaviorFile(const DaoBehaviorData& data) {
   record.Set("FirstUpperName", data.FirstUpperName).Set("FirstLowerName", data.FirstLowerName);
   return common::ScalaFile(
       data.RelativePath, data.PackName,
-      {"akka.actor.typed.scaladsl.Behaviors", "akka.actor.typed.{ActorRef, Behavior}",
-       "scala.util.{Failure, Success}"},
+      {data.DtoImport, data.DaoImport, "akka.actor.typed.scaladsl.Behaviors",
+       "akka.actor.typed.{ActorRef, Behavior}", "scala.util.{Failure, Success}"},
       "dao-behavior-object-struct", kDaoBehaviorObject, std::move(record));
+}
+
+codegen::File DaoTraitFile(const DaoBehaviorData& data) {
+  const std::string pack = data.DaoImport.substr(0, data.DaoImport.rfind('.'));
+  codegen::Record record;
+  record.Set("FirstUpperName", data.FirstUpperName);
+  return common::ScalaFile(data.DaoPath, pack, {data.DtoImport, "scala.concurrent.Future"},
+                           "dao-trait", kDaoTrait, std::move(record));
 }
 
 }  // namespace vantor::scala_service::read

@@ -37,10 +37,17 @@ struct DaoBehaviorData {
   std::string FirstLowerName;  // e
   std::string PackName;
   std::string RelativePath;
+  std::string DtoImport;  // the DTO the DAO answers with
+  std::string DaoImport;  // the DAO trait the behaviour asks
+  std::string DaoPath;    // the DAO trait's file
 
   void LoadFrom(const dsl::expr::SchemaExpr& schema, const common::Layout& layout);
 };
 
 codegen::File DaoBehaviorFile(const DaoBehaviorData& data);
+
+// <F/>src/main/scala/com/orvane/P[/S]/infrastructure/dao/EDao.scala: the DAO the behaviour asks,
+// which the Slick DAO implements.
+codegen::File DaoTraitFile(const DaoBehaviorData& data);
 
 }  // namespace vantor::scala_service::read

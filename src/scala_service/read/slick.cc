@@ -2,6 +2,9 @@
 
 #include "codegen/naming.h"
 #include "codegen/scala/naming.h"
+#include "dsl/expr/schema.h"
+#include "scala_service/common/entity.h"
+#include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
 
 namespace vantor::scala_service::read {
@@ -40,11 +43,15 @@ constexpr char kDaoObject[] = R"(object Slick{{ .FirstUpperName }}Dao {
     private val dateTimeFormatter = java.time.format.DateTimeFormatter.ofPattern("yyyy-MM-dd HH:mm:ss")
 {{ end }}
     override def findOne(queryOptions: Map[String, Any]): Future[Option[{{ .FirstUpperName }}Dto]] = {
-      val {{ .FirstLowerName }}Id = queryOptions.get("{{ .FirstLowerName }}Id").map(_.asInstanceOf[String])
+{{- if .IdCondition }}
+      val {{ .FirstLowerName }}Id = queryOptions.get("{{ .FirstLowerName }}Id").map(_.asInstanceOf[{{ .IdTypeName }}])
+{{- end }}
       val query = {{ .FirstLowerName }}s.filter { table =>
-        List(
-          {{ .FirstLowerName }}Id.map(id => table.{{ .FirstLowerName }}Id === id),
-        ).collect({ case Some(criteria) => criteria }).reduceLeftOption(_ && _).getOrElse(true: Rep[Boolean])
+        List[Option[Rep[Boolean]]](
+{{- if .IdCondition }}
+          {{ .FirstLowerName }}Id.map(id => {{ .IdCondition }}),
+{{- end }}
+        ).collect({ case Some(criteria) => criteria }).reduceLeftOption(_ && _).getOrElse(LiteralColumn(true))
       }
       val action = for {
         count <- query.length.result
@@ -64,11 +71,11 @@ constexpr char kDaoObject[] = R"(object Slick{{ .FirstUpperName }}Dao {
 
     override def find(queryOptions: Map[String, Any]): Future[(Long, List[{{ .FirstUpperName }}Dto])] = {
       val query = {{ .FirstLowerName }}s.filter { table =>
-        List(
+        List[Option[Rep[Boolean]]](
 {{- range .DtoFieldDatas }}
-          queryOptions.get("{{ str .FirstLowerName }}").map(value => table.{{ ident .FirstLowerName }} === {{ if .IsDatetime }}LocalDateTime.parse(value.asInstanceOf[{{ .TypeName }}], dateTimeFormatter){{ else }}value.asInstanceOf[{{ .TypeName }}]{{ end }}),
+          queryOptions.get("{{ str .FirstLowerName }}").map(value => {{ .Condition }}),
 {{- end }}
-        ).collect({ case Some(criteria) => criteria }).reduceLeftOption(_ && _).getOrElse(true: Rep[Boolean])
+        ).collect({ case Some(criteria) => criteria }).reduceLeftOption(_ && _).getOrElse(LiteralColumn(true))
       }
       val dropped = queryOptions.get("offset").map(offset => query.drop(offset.asInstanceOf[Int])).getOrElse(query)
       val page = queryOptions.get("limit").map(limit => dropped.take(limit.asInstanceOf[Int])).getOrElse(dropped)
@@ -90,34 +97,41 @@ constexpr char kDaoObject[] = R"(object Slick{{ .FirstUpperName }}Dao {
 }
 )";
 
+// The actions take the domain events of the service named like the schema, one per method the
+// service has: a column takes the event's member of its name, a datetime column the time the
+// event occurred on, the id column the entity's id; the others start empty.
 constexpr char kDbIoActionObject[] = R"(object {{ .FirstUpperName }}DbIoAction {
   def apply(): {{ .FirstUpperName }}DbIoAction = new {{ .FirstUpperName }}DbIoAction()
 
   class {{ .FirstUpperName }}DbIoAction {
     private val dateTimeFormatter = DateTimeFormatter.ofPattern("yyyy-MM-dd HH:mm:ss")
+{{- if .HasCreate }}
 
-    def insert{{ .FirstUpperName }}(persistentEvent: HadCreate{{ .FirstUpperName }}PersistentEvent): DBIO[Int] = {
-      val hadCreate{{ .FirstUpperName }} = persistentEvent.hadCreate{{ .FirstUpperName }}
+    def insert{{ .FirstUpperName }}(hadCreate{{ .FirstUpperName }}: HadCreate{{ .FirstUpperName }}): DBIO[Int] = {
       {{ .FirstLowerName }}s += ((
-{{- range .DbFieldDatas }}
-        {{ if .IsDatetime }}LocalDateTime.parse(hadCreate{{ $.FirstUpperName }}.occurredOn, dateTimeFormatter){{ else }}hadCreate{{ $.FirstUpperName }}.{{ ident .FirstLowerName }}{{ end }},
+{{- range .InsertValues }}
+        {{ . }},
 {{- end }}
       ))
     }
+{{- end }}
+{{- if .HasUpdate }}
 
-    def update{{ .FirstUpperName }}(persistentEvent: HadUpdate{{ .FirstUpperName }}PersistentEvent): DBIO[Vector[Int]] = {
-      val hadUpdate{{ .FirstUpperName }} = persistentEvent.hadUpdate{{ .FirstUpperName }}
-      val selected = {{ .FirstLowerName }}s.filter(_.{{ .FirstLowerName }}Id === hadUpdate{{ .FirstUpperName }}.{{ .FirstLowerName }}Id)
-      DBIO.sequence(Vector(
-{{- range .DbFieldDatas }}
-        hadUpdate{{ $.FirstUpperName }}.{{ ident .FirstLowerName }}.map(value => selected.map(_.{{ ident .FirstLowerName }}).update({{ if .IsDatetime }}Some(LocalDateTime.parse(value, dateTimeFormatter)){{ else }}value{{ end }})),
+    def update{{ .FirstUpperName }}(hadUpdate{{ .FirstUpperName }}: HadUpdate{{ .FirstUpperName }}): DBIO[Vector[Int]] = {
+      val selected = {{ .FirstLowerName }}s.filter(_.{{ ident .IdColumn }} === hadUpdate{{ .FirstUpperName }}.{{ .FirstLowerName }}Id)
+      DBIO.sequence(Vector[Option[DBIO[Int]]](
+{{- range .UpdateValues }}
+        {{ . }},
 {{- end }}
       ).flatten)
     }
+{{- end }}
+{{- if .HasRemove }}
 
-    def remove{{ .FirstUpperName }}(persistentEvent: HadRemove{{ .FirstUpperName }}PersistentEvent): DBIO[Int] = {
-      {{ .FirstLowerName }}s.filter(_.{{ .FirstLowerName }}Id === persistentEvent.hadRemove{{ .FirstUpperName }}.{{ .FirstLowerName }}Id).delete
+    def remove{{ .FirstUpperName }}(hadRemove{{ .FirstUpperName }}: HadRemove{{ .FirstUpperName }}): DBIO[Int] = {
+      {{ .FirstLowerName }}s.filter(_.{{ ident .IdColumn }} === hadRemove{{ .FirstUpperName }}.{{ .FirstLowerName }}Id).delete
     }
+{{- end }}
   }
 }
 )";
@@ -177,14 +191,35 @@ void DaoData::LoadFrom(const expr::SchemaExpr& schema, const std::vector<FlatFie
                        const common::Layout& layout) {
   FirstLowerName = schema.Name();
   FirstUpperName = Upper(schema.Name());
+  // An optional column compares to Rep[Option[Boolean]]: an absent value matches nothing.
+  auto condition = [](const FlatField& f, const std::string& value) {
+    const std::string c = "table." + codegen::scala::Ident(f.Name) + " === " + value;
+    return f.IsOption ? "(" + c + ").getOrElse(false)" : c;
+  };
   int number = 0;
+  std::string id_column;
   for (const FlatField& f : fields) {
-    DtoFieldDatas.push_back({f.Name, f.TypeName, ++number, f.IsDatetime, f.IsOption});
+    if (f.Name == FirstLowerName + "Id" || (id_column.empty() && f.Name == "id"))
+      id_column = f.Name;
+  }
+  for (const FlatField& f : fields) {
+    const std::string value =
+        f.IsDatetime ? "LocalDateTime.parse(value.asInstanceOf[String], dateTimeFormatter)"
+                     : "value.asInstanceOf[" + f.TypeName + "]";
+    DtoFieldDatas.push_back(
+        {f.Name, f.TypeName, ++number, f.IsDatetime, f.IsOption, condition(f, value)});
     HasDatetime = HasDatetime || f.IsDatetime;
+    if (f.Name == id_column && !f.IsDatetime) {
+      IdTypeName = f.TypeName;
+      IdCondition = condition(f, "id");
+    }
   }
   PackName = layout.Package("infrastructure.dao");
   RelativePath = layout.Path("infrastructure.dao", "Slick" + FirstUpperName + "Dao.scala");
   SlickImport = ProfileImport(layout);
+  ProjectImports = {
+      layout.Package("application.dto") + "." + FirstUpperName + "Dto",
+      layout.Package("infrastructure.slick.schema") + "." + FirstUpperName + "Schema._"};
 }
 
 codegen::File DaoFile(const DaoData& data) {
@@ -195,22 +230,29 @@ codegen::File DaoFile(const DaoData& data) {
                             .Set("TypeName", f.TypeName)
                             .Set("Number", f.Number)
                             .Set("IsDatetime", f.IsDatetime)
-                            .Set("IsOption", f.IsOption));
+                            .Set("IsOption", f.IsOption)
+                            .Set("Condition", f.Condition));
   }
   codegen::Record record;
   record.Set("FirstLowerName", data.FirstLowerName)
       .Set("FirstUpperName", data.FirstUpperName)
       .Set("HasDatetime", data.HasDatetime)
+      .Set("IdTypeName", data.IdTypeName)
+      .Set("IdCondition", data.IdCondition)
       .Set("DtoFieldDatas", std::move(fields));
-  return common::ScalaFile(
-      data.RelativePath, data.PackName,
-      {"java.time.LocalDateTime", data.SlickImport,
-       "scala.concurrent.ExecutionContext.Implicits.global", "scala.concurrent.Future"},
-      "dao-object-struct", kDaoObject, std::move(record));
+  std::vector<std::string> imports = data.ProjectImports;
+  for (const char* i :
+       {"java.time.LocalDateTime", "scala.concurrent.ExecutionContext.Implicits.global",
+        "scala.concurrent.Future"}) {
+    imports.push_back(i);
+  }
+  imports.insert(imports.begin() + 1, data.SlickImport);
+  return common::ScalaFile(data.RelativePath, data.PackName, imports, "dao-object-struct",
+                           kDaoObject, std::move(record));
 }
 
-void DbIoActionData::LoadFrom(const expr::SchemaExpr& schema, const std::vector<FlatField>& fields,
-                              const common::Layout& layout) {
+void DbIoActionData::LoadFrom(expr::RootExpr& root, const expr::SchemaExpr& schema,
+                              const std::vector<FlatField>& fields, const common::Layout& layout) {
   FirstLowerName = schema.Name();
   FirstUpperName = Upper(schema.Name());
   for (const FlatField& f : fields) DbFieldDatas.push_back({f.Name, f.IsDatetime});
@@ -218,22 +260,89 @@ void DbIoActionData::LoadFrom(const expr::SchemaExpr& schema, const std::vector<
   RelativePath =
       layout.Path("infrastructure.slick.dbIoAction", FirstUpperName + "DbIoAction.scala");
   SlickImport = ProfileImport(layout);
+  ProjectImports = {
+      layout.Package("infrastructure.slick.schema") + "." + FirstUpperName + "Schema._",
+      common::DomainImport(layout, schema.Name())};
+  const expr::ServiceExpr* service = root.Service(schema.Name());
+  if (service == nullptr) return;
+  const std::string id = FirstLowerName + "Id";
+  for (const FlatField& f : fields) {
+    if (f.Name == id || (IdColumn.empty() && f.Name == "id")) IdColumn = f.Name;
+  }
+  const std::string id_type = common::IdType(root, *service);
+  for (const expr::MethodExpr* method : service->Methods) {
+    if (method->Type != "command") continue;
+    const expr::Object* flat = common::FlatPayload(root, *method);
+    if (method->Name == "create" + FirstUpperName) {
+      HasCreate = true;
+      const std::string had = "hadCreate" + FirstUpperName + ".";
+      for (const FlatField& f : fields) {
+        const std::string column = Wrapped(f.IsDatetime ? kLocalDateTime : f.TypeName, f.IsOption);
+        std::string value;
+        if (f.IsDatetime) {
+          value = "LocalDateTime.parse(" + had + "occurredOn, dateTimeFormatter)";
+          if (f.IsOption) value = "Some(" + value + ")";
+        } else if (const expr::AttributeExpr* member = flat->Attribute(f.Name)) {
+          value = common::Adapt(
+              had + codegen::scala::Ident(f.Name),
+              common::FlatMemberType({f.Name, const_cast<expr::AttributeExpr*>(member)}, false, id),
+              column);
+        } else if (f.Name == IdColumn) {
+          value = common::Adapt(had + codegen::scala::Ident(id), id_type, column);
+        }
+        InsertValues.push_back(value.empty() ? common::ZeroValue(column) : value);
+      }
+    } else if (method->Name == "update" + FirstUpperName && !IdColumn.empty() &&
+               flat->Attribute(id) != nullptr) {
+      HasUpdate = true;
+      const std::string had = "hadUpdate" + FirstUpperName + ".";
+      for (const FlatField& f : fields) {
+        const expr::AttributeExpr* member = flat->Attribute(f.Name);
+        if (member == nullptr || f.Name == id || f.Name == IdColumn) continue;
+        const std::string column = Wrapped(f.IsDatetime ? kLocalDateTime : f.TypeName, f.IsOption);
+        const std::string plain = common::PlainType(
+            common::FlatMemberType({f.Name, const_cast<expr::AttributeExpr*>(member)}, false, id));
+        std::string value = f.IsDatetime ? "LocalDateTime.parse(value, dateTimeFormatter)"
+                                         : common::Adapt("value", plain, column);
+        if (f.IsDatetime && f.IsOption) value = "Some(" + value + ")";
+        if (value.empty()) continue;
+        const std::string name = codegen::scala::Ident(f.Name);
+        const std::string read = had + name;
+        UpdateValues.push_back(read + ".map(value => selected.map(_." + name + ").update(" + value +
+                               "))");
+      }
+    } else if (method->Name == "remove" + FirstUpperName && !IdColumn.empty()) {
+      HasRemove = true;
+    }
+  }
 }
 
 codegen::File DbIoActionFile(const DbIoActionData& data) {
-  codegen::List fields;
+  codegen::List fields, inserts, updates;
   for (const DbFieldData& f : data.DbFieldDatas) {
     fields.emplace_back(
         codegen::Record().Set("FirstLowerName", f.FirstLowerName).Set("IsDatetime", f.IsDatetime));
   }
+  for (const std::string& v : data.InsertValues) inserts.emplace_back(v);
+  for (const std::string& v : data.UpdateValues) updates.emplace_back(v);
   codegen::Record record;
   record.Set("FirstLowerName", data.FirstLowerName)
       .Set("FirstUpperName", data.FirstUpperName)
+      .Set("IdColumn", data.IdColumn)
+      .Set("HasCreate", data.HasCreate)
+      .Set("HasUpdate", data.HasUpdate)
+      .Set("HasRemove", data.HasRemove)
+      .Set("InsertValues", std::move(inserts))
+      .Set("UpdateValues", std::move(updates))
       .Set("DbFieldDatas", std::move(fields));
-  return common::ScalaFile(data.RelativePath, data.PackName,
-                           {"java.time.LocalDateTime", "java.time.format.DateTimeFormatter",
-                            "slick.dbio.DBIO", data.SlickImport},
-                           "db-io-action-object-struct", kDbIoActionObject, std::move(record));
+  std::vector<std::string> imports = data.ProjectImports;
+  for (const std::string& i :
+       {std::string("java.time.LocalDateTime"), std::string("java.time.format.DateTimeFormatter"),
+        std::string("slick.dbio.DBIO"), data.SlickImport}) {
+    imports.push_back(i);
+  }
+  return common::ScalaFile(data.RelativePath, data.PackName, imports, "db-io-action-object-struct",
+                           kDbIoActionObject, std::move(record));
 }
 
 }  // namespace vantor::scala_service::read

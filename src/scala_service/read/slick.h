@@ -47,6 +47,7 @@ struct DtoFieldNumberData {
   int Number = 0;  // its 1-based position in the row
   bool IsDatetime = false;
   bool IsOption = false;
+  std::string Condition;  // the row condition of a query option `value` of this field
 };
 
 struct DaoData {
@@ -54,9 +55,12 @@ struct DaoData {
   std::string FirstUpperName;  // E
   std::vector<DtoFieldNumberData> DtoFieldDatas;
   bool HasDatetime = false;
+  std::string IdTypeName;   // the id column's type without Option; "" without an id column
+  std::string IdCondition;  // the row condition of an id `id`
   std::string PackName;
   std::string RelativePath;
   std::string SlickImport;
+  std::vector<std::string> ProjectImports;  // the DTO and the table
 
   void LoadFrom(const dsl::expr::SchemaExpr& schema, const std::vector<FlatField>& fields,
                 const common::Layout& layout);
@@ -76,9 +80,15 @@ struct DbIoActionData {
   std::string PackName;
   std::string RelativePath;
   std::string SlickImport;
+  std::vector<std::string> ProjectImports;                       // the table and the domain events
+  std::string IdColumn;                                          // the column of the entity's id
+  bool HasCreate = false, HasUpdate = false, HasRemove = false;  // the actions written
+  std::vector<std::string> InsertValues;                         // one per column, from hadCreateE
+  std::vector<std::string> UpdateValues;  // Option of an update action per column hadUpdateE sets
 
-  void LoadFrom(const dsl::expr::SchemaExpr& schema, const std::vector<FlatField>& fields,
-                const common::Layout& layout);
+  // The events are those of the service named like the schema, when there is one.
+  void LoadFrom(dsl::expr::RootExpr& root, const dsl::expr::SchemaExpr& schema,
+                const std::vector<FlatField>& fields, const common::Layout& layout);
 };
 
 codegen::File DbIoActionFile(const DbIoActionData& data);

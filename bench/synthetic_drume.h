@@ -88,8 +88,9 @@ inline std::string MakeSyntheticDrume(const std::filesystem::path& dir, const Dr
                         std::to_string(v) + "\n  path: /service" + std::to_string(v) +
                         "\n  endpoints:\n";
       for (int m = 0; m < size.methods_per_service; ++m) {
+        // Each method its own path: two endpoints on one verb and path are refused.
         api += "  - method: method" + std::to_string(m) + "\n    route:\n      " +
-               (m % 2 ? "get: /{id}/items\n" : "post: /{id}\n");
+               (m % 2 ? "get: /{id}/items" : "post: /{id}/m") + std::to_string(m) + "\n";
         if (m % 3 == 1) api += "    params:\n    - ref: attr" + std::to_string(m % 50) + "\n";
         if (m % 3 == 2) {
           api +=

@@ -23,6 +23,9 @@ const std::set<std::string> kLeftOut = {
     "reader",
     // problems/ holds the mistakes `vantor validate` must report, several in each file.
     "validate",
+    // Its service "ledger" has a method of type "event", which the service generators must
+    // refuse (and the schema flags).
+    "service",
 };
 
 bool HaveOracle() {

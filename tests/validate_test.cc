@@ -79,7 +79,8 @@ const char* const kProblems[] = {
     "by no method, HTTP endpoint or other schema",
     "tests/fixtures/validate/problems/schemas/orphan.yaml:5:3: warning: description file "
     "\"tests/fixtures/validate/problems/schemas/orphan.yaml\": \"metadata.atributes\" is not read "
-    "and has no effect; the keys here are name, description, attributes, combines",
+    "and has no effect; the keys here are name, description, attributes, combines; did you mean "
+    "\"attributes\"?",
     // The schema "line" did not read (its duplicate key), so the method naming it fails too.
     "tests/fixtures/validate/problems/services/order/methods/listOrder.yaml:7:7: "
     "无效的array定义line",
@@ -184,6 +185,56 @@ TEST(ValidateTest, RefusedInputsArePositionedAndReadingGoesOn) {
     ASSERT_EQ(errors.size(), 1u) << r.out;
     EXPECT_THAT(errors[0], ::testing::StartsWith(dir + "/schemas/" + c.at)) << r.out;
     EXPECT_THAT(r.out, ::testing::HasSubstr(dir + "/schemas/other.yaml:2:3: warning: "));
+  }
+}
+
+// A slip in a kind, a reference, a type or a name is an error naming the nearest known word when
+// one is close; a word far from every known one gets no guess.
+TEST(ValidateTest, MistakesNameTheNearestKnownWord) {
+  struct Case {
+    const char* file;
+    const char* old_text;
+    const char* new_text;
+    const char* says;  // after "FILE:LINE:COL: " of an error in `file`
+  };
+  const Case cases[] = {
+      {"services/order/service.yaml", "kind: Service", "kind: Services",
+       "\"kind\" is \"Services\", but a file in this folder describes a Service; did you mean "
+       "\"Service\"?"},
+      {"schemas/order.yaml", "kind: Schema", "kind: Method",
+       "\"kind\" is \"Method\", but a file in this folder describes a Schema\n"},
+      {"services/order/methods/createOrder.yaml", "schema: address", "schema: adress",
+       "未定义的schema描述: adress; did you mean \"address\"?"},
+      {"services/order/methods/createOrder.yaml", "ref: userId", "ref: usrId",
+       "names the attribute file \"usrId\", which is in neither"},
+      {"services/order/methods/createOrder.yaml", "ref: userId", "ref: usrId",
+       "nor a folder inside it; did you mean \"userId\"?"},
+      {"api/http/order.yaml", "primitive: float64", "primitive: flaot64",
+       "无效的primitive定义:flaot64; did you mean \"float64\"?"},
+      {"api/http/order.yaml", "method: getOrder", "method: getOrdr",
+       "解析httpApi错误，无效的method:getOrdr; did you mean \"getOrder\"?"},
+      {"api/http/order.yaml", "method: getOrder", "method: fetchAll",
+       "解析httpApi错误，无效的method:fetchAll\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.new_text);
+    TempDir tmp;
+    fs::copy(kSource + "/examples/drumes/shop", tmp.path() + "/shop", fs::copy_options::recursive);
+    const std::string path = tmp.path() + "/shop/" + c.file;
+    std::string text = Slurp(path);
+    ASSERT_NE(text.find(c.old_text), std::string::npos);
+    text.replace(text.find(c.old_text), std::string(c.old_text).size(), c.new_text);
+    Write(path, text);
+    Result r = Validate({}, "shop", tmp.path() + "/");
+    EXPECT_EQ(r.status, 1);
+    bool found = false;
+    for (const std::string& line : Lines(r.out)) {
+      if (line.rfind(path + ":", 0) == 0 && (line + "\n").find(c.says) != std::string::npos &&
+          line.find(": warning: ") == std::string::npos) {
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found) << r.out;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "base/error.h"
+#include "codegen/naming.h"
 
 namespace vantor::go_service {
 namespace {
@@ -80,6 +81,13 @@ void RequireCharacters(const char* variable, const std::string& value, const std
 }  // namespace
 
 bool IsProjectName(const std::string& name) { return IsDNSLabel(name); }
+
+std::string ProjectNameProblem(const std::string& name) {
+  if (IsProjectName(name)) return "";
+  return "项目文件project的metadata.name \"" + codegen::Printable(name) +
+         "\" 不能用作项目名称：只能由小写字母、数字和\"-\"组成，以字母或数字开头和结尾，"
+         "最长63个字符";
+}
 
 void CheckDockerfileLine(const std::string& key, const std::string& value) {
   for (unsigned char c : value) {

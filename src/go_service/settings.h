@@ -43,6 +43,9 @@ std::string RandomXsrfKey();
 // Whether a project name can be used as it is in file names, Kubernetes names and shell scripts:
 // a DNS label (lower-case letters, digits and "-", at most 63).
 bool IsProjectName(const std::string& name);
+// The message refusing a name that is not a project name, or "" when it is one. `gen go-project`
+// refuses with it and `vantor validate` reports it.
+std::string ProjectNameProblem(const std::string& name);
 
 // A description text written as the rest of one Dockerfile instruction (the maintainer's name
 // and e-mail): Error naming `key` when it holds a line break or another control character, or

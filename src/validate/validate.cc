@@ -12,6 +12,7 @@
 #include "dsl/expr/types.h"
 #include "dsl/parser/description_file.h"
 #include "dsl/parser/register.h"
+#include "go_service/settings.h"
 
 namespace vantor::validate {
 namespace {
@@ -174,6 +175,13 @@ Outcome Validate(const std::string& drume_dir, const dsl::FileReader& files) {
   dsl::parser::RegisterParsers(ctx, &root, drume_dir, files, &report);
   for (const auto& parser : ctx.Parsers()) {
     dsl::parser::Attempt(&report, Position{drume_dir}, [&] { parser->Parse(); });
+  }
+  // What the generators check of the model itself, said at its place in the files.
+  if (root.Project != nullptr && report.project_name) {
+    if (std::string problem = go_service::ProjectNameProblem(root.Project->Name);
+        !problem.empty()) {
+      report.Add(Severity::kError, *report.project_name, problem);
+    }
   }
   outcome.counts = Count(root);
   outcome.counts.attribute_files = CheckAttributeFiles(files, drume_dir + "/attributes", report);

@@ -380,6 +380,10 @@ BROKEN = [
     ("response code not an integer", "api/http/user.yaml", "code: 200", "code: 200.5"),
     ("response code below 100", "api/http/user.yaml", "code: 200", "code: 99"),
     ("response code above 599", "api/http/user.yaml", "code: 200", "code: 600"),
+    ("method type other than command or query", "services/user/methods/createUser.yaml",
+     "type: command", "type: querry"),
+    ("route with a misspelt verb", "api/http/user.yaml", "      post: \"\"", "      pots: \"\""),
+    ("kind that is not the folder's", "schemas/address.yaml", "kind: Schema", "kind: Service"),
 ]
 
 # Variants the reader accepts: the schemas must not be stricter. Same shape as BROKEN.
@@ -392,8 +396,6 @@ ACCEPTED = [
     ("endpoints key with nothing under it", "api/http/user.yaml",
      CLEAN["api/http/user.yaml"][CLEAN["api/http/user.yaml"].index("  endpoints:"):],
      "  endpoints:\n"),
-    ("method type other than command or query", "services/user/methods/createUser.yaml",
-     "type: command", "type: event"),
 ]
 
 NAME = "clean"

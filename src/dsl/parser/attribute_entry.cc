@@ -1,10 +1,13 @@
 #include "dsl/parser/attribute_entry.h"
 
+#include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "base/error.h"
+#include "dsl/parser/nearest_word.h"
 
 namespace vantor::dsl::parser {
 namespace {
@@ -87,6 +90,14 @@ struct RefIndex {
 
 namespace {
 
+// The base names "ref" finds, sorted so that a hint does not depend on the order of a hash map.
+std::vector<std::string_view> FileNames(const RefIndex& index) {
+  std::vector<std::string_view> names;
+  for (const auto& [base, files] : index.by_base) names.push_back(base);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // Merges the attribute files "ref" names, in search order. A validating read also reports a ref
 // that finds no file (the entry keeps only its own keys) and one whose files give no type.
 void ApplyRef(const AttributeContext& ctx, const std::string& ref, const DocNode& at, Gathered& g) {
@@ -105,7 +116,7 @@ void ApplyRef(const AttributeContext& ctx, const std::string& ref, const DocNode
         at, [&]() -> const DescriptionFile& { return ctx.reader->Read(found.folder, ref); });
     ReadReport* report = ctx.reader->report();
     if (report != nullptr && report->keys_checked.insert(file.path).second) {
-      WarnUnknownKeys(report, file.Document(), {"version", "kind", "metadata"});
+      CheckDocument(report, file, "Attribute");
       WarnUnknownKeys(report, file.Metadata(), {"name", "description", "required", "type"});
     }
     MergeAttributeFile(file, g);
@@ -115,7 +126,8 @@ void ApplyRef(const AttributeContext& ctx, const std::string& ref, const DocNode
     if (files.merged.empty()) {
       report->Add(Severity::kError, at.Where(),
                   at.Problem("names the attribute file \"" + ref + "\", which is in neither \"" +
-                             ctx.attributes_folder + "\" nor a folder inside it"));
+                             ctx.attributes_folder + "\" nor a folder inside it" +
+                             DidYouMean(ref, FileNames(index))));
     } else if (!had_type && !g.type) {
       report->Add(Severity::kWarning, at.Where(),
                   at.Problem("names the attribute file \"" + ref +
@@ -125,6 +137,23 @@ void ApplyRef(const AttributeContext& ctx, const std::string& ref, const DocNode
 }
 
 std::string Keyword(const DocNode& value) { return value.Text().value_or(""); }
+
+// When validating, the "did you mean" of a type name nothing was found for, among the primitives
+// and the schemas; a generation run's message stays as it is.
+std::string Hint(const AttributeContext& ctx, const std::string& word, bool primitives,
+                 bool schemas) {
+  if (ctx.reader->report() == nullptr) return "";
+  std::vector<std::string> names;
+  if (primitives) {
+    for (dsl::Kind k = expr::BooleanKind; k <= expr::BytesKind; ++k) {
+      names.push_back(expr::Primitive::Of(k)->Name());
+    }
+  }
+  if (schemas) {
+    for (const expr::CustomType* schema : ctx.root->Schemas) names.push_back(schema->Name());
+  }
+  return DidYouMean(word, {names.begin(), names.end()});
+}
 
 }  // namespace
 
@@ -172,21 +201,27 @@ expr::DataType* ExtractDataTypeFromAttributeMetadata(const AttributeContext& ctx
   if (DocNode p = t.Get("primitive"); p.Present()) {
     std::string keyword = Keyword(p);
     found = expr::Primitive::ByKeyword(keyword);
-    if (found == nullptr) throw Error("无效的primitive定义:" + keyword, p.Where());
+    if (found == nullptr) {
+      throw Error("无效的primitive定义:" + keyword + Hint(ctx, keyword, true, false), p.Where());
+    }
   }
   if (DocNode a = t.Get("array"); a.Present()) {
     if (found != nullptr) throw Error("attribute重复定义type参数", a.Where());
     std::string element = Keyword(a);
     expr::DataType* elem = expr::Primitive::ByKeyword(element);
     if (elem == nullptr) elem = ctx.root->Schema(element);
-    if (elem == nullptr) throw Error("无效的array定义" + element, a.Where());
+    if (elem == nullptr) {
+      throw Error("无效的array定义" + element + Hint(ctx, element, true, true), a.Where());
+    }
     found = arena.New<expr::Array>(arena.New<expr::AttributeExpr>(elem));
   }
   if (DocNode s = t.Get("schema"); s.Present()) {
     if (found != nullptr) throw Error("attribute重复定义type参数", s.Where());
     std::string name = Keyword(s);
     found = ctx.root->Schema(name);
-    if (found == nullptr) throw Error("未定义的schema描述: " + name, s.Where());
+    if (found == nullptr) {
+      throw Error("未定义的schema描述: " + name + Hint(ctx, name, false, true), s.Where());
+    }
   }
   if (found == nullptr) {
     throw t.Failure("names no type" + attribute + "; write one of primitive, array or schema");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "dsl/parser/nearest_word.h"
 #include "dsl/parser/parse_ahead.h"
 
 namespace vantor::dsl::parser {
@@ -478,9 +479,26 @@ void WarnUnknownKeys(ReadReport* report, const DocNode& map,
                     [&, &w = written](std::string_view k) { return map.KeyIs(w, std::string(k)); });
     if (!listed) {
       report->Add(Severity::kWarning, value.Where(),
-                  value.Problem("is not read and has no effect; the keys here are " + known));
+                  value.Problem("is not read and has no effect; the keys here are " + known +
+                                DidYouMean(written, {keys.begin(), keys.end()})));
     }
   }
+}
+
+void CheckDocument(ReadReport* report, const DescriptionFile& file, std::string_view kind) {
+  if (report == nullptr) return;
+  const DocNode document = file.Document();
+  WarnUnknownKeys(report, document, {"version", "kind", "metadata"});
+  // The folder decides what a file describes; a "kind" saying otherwise is a file put in the
+  // wrong folder or a slip, either way not what its writer meant. Any case is taken, as older
+  // folders write "schema".
+  const DocNode node = document.Get("kind");
+  if (!node.Present()) return;
+  const std::string written = node.ScalarText().value_or("");
+  if (written.size() == kind.size() && EditDistance(written, kind) == 0) return;
+  report->Add(Severity::kError, node.Where(),
+              node.Problem("is \"" + written + "\", but a file in this folder describes a " +
+                           std::string(kind) + DidYouMean(written, {kind})));
 }
 
 std::string DescriptionReader::Find(const std::string& folder, const std::string& base) {

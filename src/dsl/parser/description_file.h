@@ -82,6 +82,10 @@ std::vector<std::string> FilePaths(const std::string& folder,
 void WarnUnknownKeys(ReadReport* report, const DocNode& map,
                      std::initializer_list<std::string_view> keys);
 
+// With a report: warns of unknown keys at the top of the file, and records an error when its
+// "kind" (any case) is not `kind`, what its folder holds.
+void CheckDocument(ReadReport* report, const DescriptionFile& file, std::string_view kind);
+
 // Files and listings of one run, read once each; files are located through the listings.
 class ParseAhead;
 

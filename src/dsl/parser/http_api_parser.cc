@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <initializer_list>
+#include <map>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -14,13 +14,46 @@
 #include "dsl/parser/attribute_entry.h"
 #include "dsl/parser/description_file.h"
 #include "dsl/parser/member_names.h"
+#include "dsl/parser/nearest_word.h"
 
 namespace vantor::dsl::parser {
 namespace {
 
 // The keys of a route map: the HTTP verbs, written in lower case.
-const std::initializer_list<std::string_view> kRouteKeys = {
-    "get", "head", "post", "put", "delete", "options", "trace", "connect", "patch"};
+const std::vector<std::string_view> kRouteKeys = {"get",     "head",  "post",    "put",  "delete",
+                                                  "options", "trace", "connect", "patch"};
+
+// Every key of a route map is a verb: a misspelt one would leave the endpoint without a route,
+// which one generator drops silently and another turns into code that does not compile.
+void RequireVerbs(const DocNode& route) {
+  if (!route.IsMap()) return;
+  for (const auto& [written, value] : route.Entries()) {
+    const bool verb =
+        std::any_of(kRouteKeys.begin(), kRouteKeys.end(),
+                    [&, &w = written](std::string_view k) { return route.KeyIs(w, k); });
+    if (verb) continue;
+    std::string verbs;
+    for (std::string_view k : kRouteKeys) verbs += (verbs.empty() ? "" : ", ") + std::string(k);
+    throw value.Failure("is not an HTTP verb; the verbs are " + verbs +
+                        DidYouMean(written, kRouteKeys));
+  }
+}
+
+// A route path with its wildcards' names left out: "/books/{id}" and "/books/{bookId}" match the
+// same requests.
+std::string RouteShape(const std::string& path) {
+  std::string shape;
+  bool in_wildcard = false;
+  for (char c : path) {
+    if (c == '{') in_wildcard = true;
+    if (!in_wildcard) shape += c;
+    if (c == '}') {
+      in_wildcard = false;
+      shape += "{}";
+    }
+  }
+  return shape;
+}
 
 std::string ToLower(std::string s) {
   for (char& c : s) {
@@ -83,7 +116,7 @@ class HttpApiReader {
       std::string base = BaseName(e.name);
       Attempt(report_, Position{folder_ + "/" + e.name}, [&] {
         const DescriptionFile& file = reader_.Read(folder_, base);
-        WarnUnknownKeys(report_, file.Document(), {"version", "kind", "metadata"});
+        CheckDocument(report_, file, "HttpApi");
         ReadFile(base, file.Metadata());
       });
     }
@@ -98,7 +131,10 @@ class HttpApiReader {
     std::string service_name = service_node.ScalarText().value_or("");
     expr::ServiceExpr* service = ctx_.root->Service(service_name);
     if (service == nullptr) {
-      throw Error("解析httpApi错误，无效的service:" + service_name, service_node.Where());
+      std::vector<std::string> names;
+      for (const expr::ServiceExpr* s : ctx_.root->Services) names.push_back(s->Name);
+      throw Error("解析httpApi错误，无效的service:" + service_name + Hint(service_name, names),
+                  service_node.Where());
     }
     expr::HTTPExpr* http = ctx_.root->API->HTTP;
     expr::HTTPServiceExpr* http_service = http->ServiceFor(service, base);
@@ -131,8 +167,12 @@ class HttpApiReader {
     std::optional<std::string> name = method_node.Text();
     if (!name) throw Error("每个endpoint必须有一个method属性", entry.Where());
     expr::MethodExpr* method = http_service->Service->Method(*name);
-    if (method == nullptr)
-      throw Error("解析httpApi错误，无效的method:" + *name, method_node.Where());
+    if (method == nullptr) {
+      std::vector<std::string> names;
+      for (const expr::MethodExpr* m : http_service->Service->Methods) names.push_back(m->Name);
+      throw Error("解析httpApi错误，无效的method:" + *name + Hint(*name, names),
+                  method_node.Where());
+    }
     expr::HTTPEndpointExpr* endpoint = http_service->EndpointFor(*name, method);
 
     if (HasKey(entry, "params")) {
@@ -179,9 +219,10 @@ class HttpApiReader {
 
     if (!HasKey(entry, "route")) throw Error("每个endpoint必须有一个route属性", entry.Where());
     DocNode route_node = entry.Get("route");
-    WarnUnknownKeys(report_, route_node, kRouteKeys);
+    RequireVerbs(route_node);
     expr::RouteExpr* route = ExtractRouteExprFromRouteMetadata(arena(), route_node);
     route->Endpoint = endpoint;
+    RequireNewRoute(route, VerbNode(route, route_node));
     endpoint->Routes.push_back(route);
     if (report_ != nullptr) CheckWildcards(route, route_node);
 
@@ -215,10 +256,7 @@ class HttpApiReader {
         known.insert(m.Name.substr(0, m.Name.find(':')));
       }
     }
-    DocNode at = route_node;
-    for (const auto& [verb, path] : route_node.Entries()) {
-      if (route_node.KeyIs(verb, route->Method.empty() ? verb : ToLower(route->Method))) at = path;
-    }
+    const DocNode at = VerbNode(route, route_node);
     for (const std::string& name : route->Params()) {
       if (known.count(name)) continue;
       report_->Add(Severity::kError, at.Where(),
@@ -228,11 +266,48 @@ class HttpApiReader {
     }
   }
 
+  // When validating, the "did you mean" of a name nothing was found for; a generation run's
+  // message stays as it is.
+  std::string Hint(const std::string& word, const std::vector<std::string>& names) const {
+    return report_ == nullptr ? "" : DidYouMean(word, {names.begin(), names.end()});
+  }
+
+  // The entry of the route's verb, or the route map when it has none. Returned as a copy, never
+  // assigned: assigning a YAML node writes through to the node it refers to.
+  static DocNode VerbNode(const expr::RouteExpr* route, const DocNode& route_node) {
+    if (!route_node.IsMap() || route->Method.empty()) return route_node;
+    for (const auto& [verb, path] : route_node.Entries()) {
+      if (route_node.KeyIs(verb, ToLower(route->Method))) return path;
+    }
+    return route_node;
+  }
+
+  // Two endpoints answering one verb on one path: a router keeps one of them, and the OpenAPI
+  // document has room for one operation there. Refused naming both places.
+  void RequireNewRoute(const expr::RouteExpr* route, const DocNode& at) {
+    if (route->Method.empty()) return;
+    for (const std::string& path : route->FullPaths()) {
+      const std::string key = route->Method + " " + RouteShape(path);
+      auto [it, added] = routes_.try_emplace(key, SeenRoute{at.Where(), route->Endpoint->Name()});
+      if (added) continue;
+      const Position& first = it->second.where;
+      throw at.Failure("repeats the route " + route->Method + " " + path + " of the endpoint \"" +
+                       it->second.endpoint + "\" (" + first.file + ":" +
+                       std::to_string(first.line) + ":" + std::to_string(first.column) + ")");
+    }
+  }
+
+  struct SeenRoute {
+    Position where;
+    std::string endpoint;
+  };
+
   DescriptionReader reader_;
   AttributeContext ctx_;
   std::string folder_;
   ReadReport* report_;
   IdentifierForms forms_;
+  std::map<std::string, SeenRoute> routes_;  // by verb and path shape
 };
 
 }  // namespace

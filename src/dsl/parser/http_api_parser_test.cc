@@ -351,6 +351,26 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"body_text", kShow + "      body: x\n",
                   "description file \"$F\": \"metadata.endpoints[0].body\" must be a list, not "
                   "text"},
+        // Without its verb the endpoint had no route: dropped from one document, broken code in
+        // another.
+        ErrorCase{"verb_misspelt", kHead + "    - method: show\n      route:\n        pots: /\n",
+                  "description file \"$F\": \"metadata.endpoints[0].route.pots\" is not an HTTP "
+                  "verb; the verbs are get, head, post, put, delete, options, trace, connect, "
+                  "patch; did you mean \"post\"?"},
+        ErrorCase{"verb_upper_case", kHead + "    - method: show\n      route:\n        GET: /\n",
+                  "description file \"$F\": \"metadata.endpoints[0].route.GET\" is not an HTTP "
+                  "verb; the verbs are get, head, post, put, delete, options, trace, connect, "
+                  "patch; did you mean \"get\"?"},
+        // Wildcards match whatever their names: the second route would never be reached.
+        ErrorCase{"route_twice",
+                  kShow + "    - method: show\n      route:\n        get: /{userId}\n",
+                  "description file \"$F\": \"metadata.endpoints[1].route.get\" repeats the route "
+                  "GET /users/{userId} of the endpoint \"show\" ($F:7:9)"},
+        ErrorCase{"absolute_route_twice",
+                  kHead + "    - method: show\n      route:\n        get: //users/{id}\n" +
+                      "    - method: show\n      route:\n        get: /{id}\n",
+                  "description file \"$F\": \"metadata.endpoints[1].route.get\" repeats the route "
+                  "GET /users/{id} of the endpoint \"show\" ($F:7:9)"},
         ErrorCase{"responses_text", kShow + "      responses: x\n",
                   "description file \"$F\": \"metadata.endpoints[0].responses\" must be a list, "
                   "not text"}),

@@ -16,6 +16,7 @@ expr::ProjectExpr* Decode(Arena& arena, const DocNode& meta, ReadReport* report)
       {"name", "title", "description", "version", "repository", "contact", "license", "docs"});
   auto* p = arena.New<expr::ProjectExpr>();
   p->Name = TextOf(meta, "name");
+  if (report != nullptr) report->project_name = meta.Get("name").Where();
   p->Title = TextOf(meta, "title");
   p->Description = TextOf(meta, "description");
   p->Version = TextOf(meta, "version");
@@ -53,7 +54,7 @@ void ProjectParser::Parse() {
                 e.where().value_or(Position{drume_dir_}));
   }
   try {
-    WarnUnknownKeys(report_, file.Document(), {"version", "kind", "metadata"});
+    CheckDocument(report_, file, "Project");
     root_->Project = Decode(root_->arena(), file.Metadata(), report_);
   } catch (const Error& e) {
     throw Error(std::string("unable to decode into struct: ") + e.what() + " \n",

@@ -4,6 +4,7 @@
 // position and the parser carries on with the next file, entry or endpoint. The report also
 // gathers what the checks across files need once everything is read.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -37,6 +38,7 @@ class ReadReport {
   std::unordered_set<std::string> refs_used;                 // base names "ref" looked up
   std::map<std::string, std::vector<std::string>> combines;  // schema -> schemas it combines
   std::map<std::string, Position> schema_files;              // schema -> its "metadata.name"
+  std::optional<Position> project_name;                      // project.yaml's "metadata.name"
   std::unordered_set<std::string>
       keys_checked;  // attribute files whose keys were checked (read by many)
 

@@ -77,7 +77,7 @@ class SchemaReader {
   // before any is read.
   void Declare(const std::string& path, const std::string& base) {
     const DescriptionFile& file = reader_.Read(folder_, base);
-    WarnUnknownKeys(report_, file.Document(), {"version", "kind", "metadata"});
+    CheckDocument(report_, file, "Schema");
     DocNode meta = file.Metadata();
     WarnUnknownKeys(report_, meta, {"name", "description", "attributes", "combines"});
     // The schema's attributes are read later from the file its name finds: a file that names

@@ -1,9 +1,14 @@
 #include "dsl/parser/service_parser.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "base/error.h"
 #include "dsl/parser/attribute_entry.h"
 #include "dsl/parser/description_file.h"
 #include "dsl/parser/member_names.h"
+#include "dsl/parser/nearest_word.h"
 
 namespace vantor::dsl::parser {
 namespace {
@@ -51,7 +56,7 @@ class ServiceReader {
     if (reader_.files().IsFile(folder + "/service.yaml")) {
       const bool read = Attempt(report_, Position{folder + "/service.yaml"}, [&] {
         const DescriptionFile& file = reader_.Read(folder, "service");
-        WarnUnknownKeys(report_, file.Document(), {"version", "kind", "metadata"});
+        CheckDocument(report_, file, "Service");
         DocNode meta = file.Metadata();
         WarnUnknownKeys(report_, meta, {"name", "description"});
         DocNode name = meta.Get("name");
@@ -76,7 +81,7 @@ class ServiceReader {
   }
 
   expr::MethodExpr* ReadMethod(expr::ServiceExpr* service, const DescriptionFile& file) {
-    WarnUnknownKeys(report_, file.Document(), {"version", "kind", "metadata"});
+    CheckDocument(report_, file, "Method");
     DocNode meta = file.Metadata();
     WarnUnknownKeys(report_, meta, {"name", "type", "description", "payload", "result"});
     DocNode name = meta.Get("name");
@@ -96,6 +101,15 @@ class ServiceReader {
       method->Description = meta.Get("description").Text().value_or("");
     } catch (const Error& e) {
       throw Error("service \"" + service->Name + "\": " + e.what(), e.where());
+    }
+    // The service generators refuse any other type when they reach the method; validating says
+    // so at the type itself.
+    static const std::vector<std::string_view> kTypes = {"command", "query"};
+    if (report_ != nullptr &&
+        std::find(kTypes.begin(), kTypes.end(), method->Type) == kTypes.end()) {
+      report_->Add(Severity::kError, type.Where(),
+                   type.Problem("is \"" + method->Type + "\", neither command nor query" +
+                                DidYouMean(method->Type, kTypes)));
     }
     method->Payload = ReadAttributes(meta.Get("payload"), arena.New<expr::Object>());
     method->Result = ReadAttributes(meta.Get("result"), expr::Empty());

@@ -38,10 +38,8 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     const dsl::expr::ProjectExpr& project = *root->Project;
     // The name becomes file names, Kubernetes names and words of shell scripts: it is checked
     // before any file is built.
-    if (!IsProjectName(project.Name)) {
-      throw Error("项目文件project的metadata.name \"" + codegen::Printable(project.Name) +
-                  "\" 不能用作项目名称：只能由小写字母、数字和\"-\"组成，以字母或数字开头和结尾，"
-                  "最长63个字符");
+    if (std::string problem = ProjectNameProblem(project.Name); !problem.empty()) {
+      throw Error(problem);
     }
 
     const common::MainOptions start_up{persistence_, web_ == WebFramework::kBeego,

@@ -136,7 +136,7 @@ TEST(CliTest, UnknownFlagValuesAreRefusedWithTheAllowedOnes) {
   for (const Case& c : cases) {
     std::vector<std::string> args = {"gen"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    for (const std::string& a : {"-e", root.c_str(), "-c", root.c_str(), "-n", "shop"}) {
+    for (const char* a : {"-e", root.c_str(), "-c", root.c_str(), "-n", "shop"}) {
       args.push_back(a);
     }
     Result r = RunVantor(args);

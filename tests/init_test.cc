@@ -53,7 +53,9 @@ TEST(InitTest, TheNewFolderPassesValidateAndEveryGenerator) {
     EXPECT_EQ(r.status, 0) << ::testing::PrintToString(run) << "\n" << r.err;
     EXPECT_NE(r.out, "\n") << "nothing written: " << ::testing::PrintToString(run);
   }
-  if (gotool::HaveTool("go")) EXPECT_EQ(gotool::GoBuild(code + "notes", "example.com/notes"), "");
+  if (gotool::HaveTool("go")) {
+    EXPECT_EQ(gotool::GoBuild(code + "notes", "example.com/notes"), "");
+  }
 }
 
 // Nothing is written over a folder that exists, nor under a name no project can have.

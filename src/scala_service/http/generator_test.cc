@@ -128,7 +128,8 @@ TEST(HttpRoutesTest, RoutesAkkaCannotServeAreRefused) {
     std::string from, to, message;
   } cases[] = {
       {"post: \"\"", "trace: \"\"", "HTTP服务 user 的方法 createUser 的路由方法 \"TRACE\""},
-      {"post: \"\"", "other: \"\"", "HTTP服务 user 的方法 createUser 的路由方法 \"\""},
+      // A key that is no verb at all is refused by the reader first.
+      {"post: \"\"", "other: \"\"", "\"metadata.endpoints[0].route.other\" is not an HTTP verb"},
   };
   for (const Case& c : cases) {
     Scratch s;

@@ -17,9 +17,7 @@ struct FlagValues {
 // The flag's description, followed by the values it allows when it lists them.
 std::string HelpText(const run::OptionSpec& option) {
   if (option.allowed.empty()) return option.description;
-  std::string listed;
-  for (const std::string& value : option.allowed) listed += (listed.empty() ? "" : "、") + value;
-  return option.description + "（可选的值：" + listed + "）";
+  return option.description + "（可选的值：" + option.AllowedList() + "）";
 }
 
 void AddCommand(Cli& cli, const run::CommandSpec& spec, const run::RunCommand& run,

@@ -22,11 +22,8 @@ bool IsAllowed(const OptionSpec& option, const OptionValue& value) {
 
 std::string NotAllowed(const OptionSpec& option, const std::string& name,
                        const std::string& value) {
-  std::string listed;
-  for (const std::string& allowed : option.allowed) {
-    listed += (listed.empty() ? "" : "、") + allowed;
-  }
-  return name + " 的值 \"" + value + "\" 无效：可选的值只有 " + listed + "（或不给出）";
+  return name + " 的值 \"" + value + "\" 无效：可选的值只有 " + option.AllowedList() +
+         "（或不给出）";
 }
 
 }  // namespace

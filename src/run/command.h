@@ -51,6 +51,12 @@ struct OptionSpec {
   std::function<void(void* typed, const OptionValue& value)> store;
 
   const std::string& What() const { return what.empty() ? description : what; }
+  // The allowed values as messages and help list them: "pg、beego".
+  std::string AllowedList() const {
+    std::string listed;
+    for (const std::string& value : allowed) listed += (listed.empty() ? "" : "、") + value;
+    return listed;
+  }
 };
 
 // Declares an option of the typed options `T`, bound to one of its members.

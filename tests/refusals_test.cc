@@ -104,11 +104,11 @@ const Site kNotFromTheFolder[] = {
 // Refusals caused by the folder that validate does not report yet. Each one moved from here to
 // kRefusals with a validate check is a mistake found before a run.
 const Site kNotYetReported[] = {
-    {"src/go_service/domain/common/names.cc", "不能用作生成代码中的Go标识符"},
-    {"src/go_service/domain/common/names.cc", "会被Go忽略"},
-    {"src/go_service/domain/common/names.cc", "的名称不能用作Go类型名"},
-    {"src/go_service/domain/common/names.cc", "的名称不能用作Go字段名"},
-    {"src/go_service/domain/common/names.cc", "不是对象类型"},
+    {"src/go_service/names.cc", "不能用作生成代码中的Go标识符"},
+    {"src/go_service/names.cc", "会被Go忽略"},
+    {"src/go_service/names.cc", "的名称不能用作Go类型名"},
+    {"src/go_service/names.cc", "的名称不能用作Go字段名"},
+    {"src/go_service/names.cc", "不是对象类型"},
     {"src/go_service/domain/generator.cc", "没有id属性"},
     {"src/go_service/domain/generator.cc", "的id属性必须是int64类型"},
     {"src/go_service/http/beego/params.cc", "无法从URL中读取"},
@@ -116,8 +116,8 @@ const Site kNotYetReported[] = {
     {"src/go_service/http/beego/port.cc", "在方法的payload中没有同名同类型的属性"},
     {"src/go_service/http/generator.cc", "没有基础路径"},
     {"src/go_service/http/generator.cc", "与beego.Controller的同名方法冲突"},
-    {"src/go_service/service/common/input_fields.cc", "展开后同名"},
-    {"src/go_service/service/common/input_fields.cc", "与输入结构的方法同名"},
+    {"src/go_service/input_fields.cc", "展开后同名"},
+    {"src/go_service/input_fields.cc", "与输入结构的方法同名"},
     {"src/go_service/service/common/service.cc", "与实体的同名属性类型不同"},
     {"src/go_service/service/common/service.cc", "的schema作为实体"},
     {"src/go_service/service/common/service.cc", "的payload缺少属性"},

@@ -5,7 +5,7 @@
 #include "base/arena.h"
 #include "codegen/naming.h"
 #include "dsl/expr/http.h"
-#include "go_service/service/common/input_fields.h"
+#include "go_service/input_fields.h"
 #include "openapi/builder.h"
 
 namespace vantor::openapi {
@@ -72,7 +72,7 @@ SchemaPtr BodyOf(const expr::MethodExpr& method, const expr::HTTPEndpointExpr& e
     }
   }
   Arena arena;
-  const expr::Object* fields = go_service::service::common::InputFields(method, arena);
+  const expr::Object* fields = go_service::InputFields(method, arena);
   auto body = TypedSchema("object");
   for (const expr::NamedAttributeExpr& m : *fields) {
     if (from_url.count(m.Name)) continue;

@@ -7,9 +7,9 @@
 #include "go_service/domain/common/domain_service.h"
 #include "go_service/domain/common/entity.h"
 #include "go_service/domain/common/factory_function.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/domain/common/value_object.h"
-#include "go_service/project/common/factory.h"
+#include "go_service/factory_files.h"
 
 namespace vantor::go_service::domain {
 namespace {
@@ -41,7 +41,7 @@ void CheckEntityId(const expr::SchemaExpr& schema) {
 Generator::Generator(const Options& options, Settings settings, const run::GenContext& context)
     : modelName_(options.model_name),
       modelType_(options.model_type),
-      parentPath_(common::CleanParentPath(options.parent_path)),
+      parentPath_(CleanParentPath(options.parent_path)),
       settings_(std::move(settings)),
       out_dir_(context.out_dir),
       files_(context.files),
@@ -61,9 +61,9 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     const expr::ProjectExpr& project = root->Project ? *root->Project : empty_project;
 
     if (modelType_ == "entity") {
-      common::CheckModelName("schema名称", modelName_);
+      CheckModelName("schema名称", modelName_);
       const expr::SchemaExpr& schema = FindSchema(*root, modelName_);
-      common::CheckGoNames(schema);
+      CheckGoNames(schema);
       CheckEntityId(schema);
       common::EntityData entity;
       entity.LoadFrom(schema, root->arena());
@@ -74,31 +74,31 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
         if (auto start_up = persistence_->StartUpAddition(files_, out_dir_, source)) {
           files.push_back(std::move(*start_up));
         }
-        project::common::RepositoryFactoryData factory_file;
+        go_service::RepositoryFactoryData factory_file;
         factory_file.LoadFrom(project);
-        append(project::common::kRepositoryFactoryPath,
-               project::common::RepositoryFactoryHeader(factory_file),
+        append(go_service::kRepositoryFactoryPath,
+               go_service::RepositoryFactoryHeader(factory_file),
                persistence_->RepositoryFactory(source));
       }
     } else if (modelType_ == "valueObject") {
-      common::CheckModelName("schema名称", modelName_);
+      CheckModelName("schema名称", modelName_);
       const expr::SchemaExpr& schema = FindSchema(*root, modelName_);
-      common::CheckGoNames(schema);
+      CheckGoNames(schema);
       common::ValueObjectData value_object;
       value_object.LoadFrom(schema, root->arena());
       files.push_back(common::ValueObjectFile(value_object, parentPath_, settings_));
     } else if (modelType_ == "domainService") {
-      common::CheckModelName("領域服务名称", modelName_);
+      CheckModelName("領域服务名称", modelName_);
       common::DomainServiceData service;
       service.LoadFrom(modelName_, parentPath_);
       files.push_back(common::DomainServiceFile(service));
       if (auto parts = persistence_ ? persistence_->DomainService(modelName_, project, parentPath_)
                                     : std::nullopt) {
         files.push_back(std::move(parts->implementation));
-        project::common::DomainServiceFactoryData factory_file;
+        go_service::DomainServiceFactoryData factory_file;
         factory_file.LoadFrom(project);
-        append(project::common::kDomainServiceFactoryPath,
-               project::common::DomainServiceFactoryHeader(factory_file),
+        append(go_service::kDomainServiceFactoryPath,
+               go_service::DomainServiceFactoryHeader(factory_file),
                std::move(parts->factory));
       }
     }

@@ -6,9 +6,9 @@
 #include "codegen/golang/naming.h"
 #include "codegen/naming.h"
 #include "dsl/expr/http.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/http/beego/port.h"
-#include "go_service/service/common/input_fields.h"
+#include "go_service/input_fields.h"
 #include "go_service/start_up.h"
 
 namespace vantor::go_service::http {
@@ -89,9 +89,9 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
       throw Error("HTTP服务 " + routeName_ + " 没有基础路径，无法生成路由");
     }
     // These names stand only capitalised or with a suffix in the port's code.
-    domain::common::CheckModelName("HTTP服务名称", service->HttpServiceName);
+    CheckModelName("HTTP服务名称", service->HttpServiceName);
     if (service->Service != nullptr) {
-      domain::common::CheckModelName("服务名称", service->Service->Name);
+      CheckModelName("服务名称", service->Service->Name);
     }
     for (const expr::HTTPEndpointExpr* endpoint : service->HTTPEndpoints) {
       const expr::MethodExpr& method = *endpoint->Method;
@@ -101,9 +101,9 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
                     codegen::CamelCase(method.Name, true) +
                     "，与beego.Controller的同名方法冲突，请修改描述中的名称");
       }
-      service::common::CheckInputFields(method);
+      CheckInputFields(method);
       if (const expr::Object* payload = expr::AsObject(method.Payload->Type)) {
-        domain::common::CheckGoNames("方法 " + method.Name + " 的payload", *payload);
+        CheckGoNames("方法 " + method.Name + " 的payload", *payload);
       }
     }
     const std::string module =

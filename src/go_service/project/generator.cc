@@ -8,7 +8,7 @@
 #include "go_service/project/beego/port.h"
 #include "go_service/project/beego/transaction.h"
 #include "go_service/project/common/constant.h"
-#include "go_service/project/common/factory.h"
+#include "go_service/factory_files.h"
 #include "go_service/project/common/go_module.h"
 #include "go_service/project/common/logger.h"
 #include "go_service/project/common/main_file.h"
@@ -66,12 +66,12 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     }
     if (persistence_ != PersistenceFramework::kNone) {
       files.push_back(common::MysqlConstantFile(project));
-      common::RepositoryFactoryData repository;
+      RepositoryFactoryData repository;
       repository.LoadFrom(project);
-      files.push_back(common::RepositoryFactoryFile(repository));
-      common::DomainServiceFactoryData domain_service;
+      files.push_back(RepositoryFactoryFile(repository));
+      DomainServiceFactoryData domain_service;
       domain_service.LoadFrom(project);
-      files.push_back(common::DomainServiceFactoryFile(domain_service));
+      files.push_back(DomainServiceFactoryFile(domain_service));
     }
     if (persistence_ == PersistenceFramework::kBeego) {
       files.push_back(beego::PersistenceInitFile(project, settings_));

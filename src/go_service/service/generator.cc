@@ -3,9 +3,9 @@
 #include "base/error.h"
 #include "codegen/golang/naming.h"
 #include "dsl/expr/root.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/service/beego/input.h"
-#include "go_service/service/common/input_fields.h"
+#include "go_service/input_fields.h"
 #include "go_service/service/common/service.h"
 
 namespace vantor::go_service::service {
@@ -38,14 +38,14 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     }
     // Names Go means otherwise are adjusted where they stand as variables (VarName); names that
     // cannot become Go at all are refused.
-    domain::common::CheckModelName("服务名称", service->Name);
+    CheckModelName("服务名称", service->Name);
     for (const expr::MethodExpr* method : service->Methods) {
       // Method names only ever stand with a suffix or capitalised: keywords are fine.
       codegen::golang::RequireIdentifier("方法名称", method->Name + "_");
       if (const expr::Object* payload = expr::AsObject(method->Payload->Type)) {
-        domain::common::CheckGoNames("方法 " + method->Name + " 的payload", *payload);
+        CheckGoNames("方法 " + method->Name + " 的payload", *payload);
       }
-      common::CheckInputFields(*method);
+      CheckInputFields(*method);
     }
     // The parent module is a path of packages inside pkg/application.
     const std::string module =
@@ -53,7 +53,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     expr::ProjectExpr empty_project;
     const expr::ProjectExpr& project = root->Project ? *root->Project : empty_project;
     const auto* entity = dynamic_cast<const expr::SchemaExpr*>(root->Schema(service->Name));
-    if (entity != nullptr) domain::common::CheckGoNames(*entity);
+    if (entity != nullptr) CheckGoNames(*entity);
 
     common::ServiceData data;
     data.LoadFrom(*service, project, module, entity);

@@ -4,7 +4,7 @@
 #include "codegen/golang/types.h"
 #include "dsl/expr/flatten.h"
 #include "go_service/dependencies.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::domain::beego {
@@ -29,9 +29,9 @@ func ({{ .VarName }} *{{ .FirstUpperName }}) TableName() string {
 
 dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena) {
   dsl::expr::Object flat;
-  dsl::expr::FlatObject(&flat, &common::SchemaObject(schema));
+  dsl::expr::FlatObject(&flat, &SchemaObject(schema));
   auto* fields = arena.New<dsl::expr::Object>();
-  common::FieldPaths paths;
+  FieldPaths paths;
   for (const dsl::expr::NamedAttributeExpr& m : flat) {
     dsl::expr::MetaExpr meta;
     meta.entries["struct:tag:domain"] = {"path(" + paths.Of(m.Name) + ")"};
@@ -57,7 +57,7 @@ dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena
     if (type != nullptr && type->Kind() == dsl::expr::DateTimeKind) {
       meta.entries["struct:tag:orm"] = {"null"};
     }
-    dsl::expr::AttributeExpr* field = common::WithMeta(arena, m.Attribute, std::move(meta));
+    dsl::expr::AttributeExpr* field = WithMeta(arena, m.Attribute, std::move(meta));
     if (as_json) field->Type = dsl::expr::String();
     fields->Set(m.Name, field);
   }
@@ -71,7 +71,7 @@ codegen::File ModelFile(const common::ModelData& data) {
       {codegen::golang::Header(
            "beego model", "models",
            {codegen::golang::SimpleImport(kBeegoOrmPackage), codegen::golang::SimpleImport("time"),
-            common::ImportAs(data.DomainPackage, data.DomainImportPath)}),
+            ImportAs(data.DomainPackage, data.DomainImportPath)}),
        Section("init-func", kInitFunc, value), Section("model-struct", kModelStruct, value),
        Section("table-name-func", kTableNameFunc, value)});
 }

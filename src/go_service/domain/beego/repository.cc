@@ -3,7 +3,7 @@
 #include "codegen/golang/header.h"
 #include "codegen/golang/naming.h"
 #include "go_service/dependencies.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::domain::beego {
@@ -134,15 +134,15 @@ func New{{ .FirstUpperName }}Repository(transactionContext *beegoTransaction.Tra
 void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
                               const dsl::expr::ProjectExpr& project,
                               const std::string& parent_path) {
-  common::NameForms names = common::NameFormsOf(schema.Name());
+  NameForms names = NameFormsOf(schema.Name());
   projectRepository = project.Repository;
   SnakeCaseName = names.SnakeCaseName;
   FirstLowerName = names.FirstLowerName;
   VarName = names.VarName;
   FirstUpperName = names.FirstUpperName;
-  DomainPackage = common::DomainQualifier(parent_path);
-  DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
-  Filters = common::QueryFilters(
+  DomainPackage = DomainQualifier(parent_path);
+  DomainImportPath = go_service::DomainImportPath(project.Repository, parent_path);
+  Filters = QueryFilters(
       schema, [](const std::string& m) { return codegen::golang::Goify(m, true); });
 }
 
@@ -163,7 +163,7 @@ codegen::File RepositoryFile(const RepositoryData& data, const Settings& setting
                       codegen::golang::NewImport("beegoPersistent", lib + "/persistent/beego"),
                       codegen::golang::NewImport("beegoTransaction", lib + "/transaction/beego"),
                       codegen::golang::SimpleImport(lib + "/utils/tool_funs"),
-                      common::ImportAs(data.DomainPackage, data.DomainImportPath),
+                      ImportAs(data.DomainPackage, data.DomainImportPath),
                       codegen::golang::SimpleImport(data.projectRepository +
                                                     "/pkg/infrastructure/beego/models")}),
                  Section("repository-content", kRepositoryContent, std::move(r))});

@@ -1,7 +1,7 @@
 #include "go_service/domain/common/domain_service.h"
 
 #include "codegen/golang/header.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::domain::common {

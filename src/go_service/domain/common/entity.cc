@@ -4,7 +4,7 @@
 #include "codegen/golang/naming.h"
 #include "codegen/golang/types.h"
 #include "dsl/expr/flatten.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::domain::common {

@@ -2,7 +2,7 @@
 
 #include "codegen/golang/types.h"
 #include "codegen/naming.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 
 namespace vantor::go_service::domain::common {
 
@@ -14,7 +14,7 @@ void ModelData::LoadFrom(const dsl::expr::SchemaExpr& schema, const dsl::expr::P
   VarName = names.VarName;
   FirstUpperName = names.FirstUpperName;
   DomainPackage = DomainQualifier(parent_path);
-  DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
+  DomainImportPath = go_service::DomainImportPath(project.Repository, parent_path);
   codegen::NameScope scope;
   dsl::expr::AttributeExpr whole(fields);
   Def = codegen::golang::GoTypeDef(scope, &whole, false, true, DomainPackage);

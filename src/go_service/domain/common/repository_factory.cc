@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::domain::common {
@@ -30,7 +30,7 @@ void RepositoryFactoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
                                      const std::string& parent_path) {
   FirstUpperName = NameFormsOf(schema.Name()).FirstUpperName;
   DomainModuleName = DomainQualifier(parent_path);
-  DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
+  DomainImportPath = go_service::DomainImportPath(project.Repository, parent_path);
   ProjectRepository = project.Repository;
 }
 

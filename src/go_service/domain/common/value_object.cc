@@ -2,7 +2,7 @@
 
 #include "codegen/golang/types.h"
 #include "go_service/domain/common/entity.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::domain::common {

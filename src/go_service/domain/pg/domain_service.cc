@@ -2,7 +2,7 @@
 
 #include "codegen/golang/header.h"
 #include "go_service/domain/common/domain_service.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::domain::pg {
@@ -39,7 +39,7 @@ func Create{{ .FirstUpperName }}Service(options map[string]interface{}) ({{ .Ser
 }  // namespace
 
 void DomainServiceData::LoadFrom(const std::string& service_name) {
-  common::NameForms names = common::NameFormsOf(service_name);
+  NameForms names = NameFormsOf(service_name);
   SnakeCaseName = names.SnakeCaseName;
   FirstUpperName = names.FirstUpperName;
 }
@@ -61,9 +61,9 @@ codegen::File DomainServiceFile(const DomainServiceData& data, const Settings& s
 void DomainServiceFactoryData::LoadFrom(const std::string& service_name,
                                         const dsl::expr::ProjectExpr& project,
                                         const std::string& parent_path) {
-  FirstUpperName = common::NameFormsOf(service_name).FirstUpperName;
+  FirstUpperName = NameFormsOf(service_name).FirstUpperName;
   ServiceImportPath = project.Repository + "/" + common::DomainServiceFolder(parent_path);
-  ServiceQualifier = common::DomainServiceQualifier(parent_path);
+  ServiceQualifier = DomainServiceQualifier(parent_path);
   ProjectRepository = project.Repository;
 }
 
@@ -75,7 +75,7 @@ common::FactoryFunction DomainServiceFactoryFunc(const DomainServiceFactoryData&
       data.FuncName(),
       Section("domain-service-factory-func", kDomainServiceFactoryFunc, r),
       {codegen::golang::NewImport("pgTransaction", settings.support_library + "/transaction/pg"),
-       common::ImportAs(data.ServiceQualifier, data.ServiceImportPath),
+       ImportAs(data.ServiceQualifier, data.ServiceImportPath),
        codegen::golang::NewImport("domainService",
                                   data.ProjectRepository + "/pkg/infrastructure/domain_service")}};
 }

@@ -2,7 +2,7 @@
 
 #include "codegen/golang/header.h"
 #include "codegen/golang/types.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::domain::pg {
@@ -23,18 +23,18 @@ bool IsPgArray(const dsl::DataType* type) {
 }
 
 dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena) {
-  const std::string snake_case_name = common::NameFormsOf(schema.Name()).SnakeCaseName;
+  const std::string snake_case_name = NameFormsOf(schema.Name()).SnakeCaseName;
   auto* fields = arena.New<dsl::expr::Object>();
   auto* table_name = arena.New<dsl::expr::AttributeExpr>(dsl::expr::String());
   table_name->Meta.emplace();
   table_name->Meta->entries["struct:tag:pg"] = {snake_case_name + "s", "alias:" + snake_case_name};
   fields->Set("tableName", table_name);
-  for (const dsl::expr::NamedAttributeExpr& m : common::SchemaObject(schema)) {
+  for (const dsl::expr::NamedAttributeExpr& m : SchemaObject(schema)) {
     dsl::expr::MetaExpr meta;
     // go-pg reads the first tag value as the column name: options follow a comma.
     if (m.Name == "id") meta.entries["struct:tag:pg"] = {",pk"};
     if (IsPgArray(m.Attribute->Type)) meta.entries["struct:tag:pg"] = {",array"};
-    fields->Set(m.Name, common::WithMeta(arena, m.Attribute, std::move(meta)));
+    fields->Set(m.Name, WithMeta(arena, m.Attribute, std::move(meta)));
   }
   return fields;
 }
@@ -44,7 +44,7 @@ codegen::File ModelFile(const common::ModelData& data) {
       "pkg/infrastructure/pg/models/" + data.SnakeCaseName + ".go",
       {codegen::golang::Header("pg model", "models",
                                {codegen::golang::SimpleImport("time"),
-                                common::ImportAs(data.DomainPackage, data.DomainImportPath)}),
+                                ImportAs(data.DomainPackage, data.DomainImportPath)}),
        Section("model-struct", kModelStruct, data.ToValue())});
 }
 

@@ -1,7 +1,7 @@
 #include "go_service/domain/pg/persistence.h"
 
 #include "codegen/golang/finalize.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/domain/pg/domain_service.h"
 #include "go_service/domain/pg/model.h"
 #include "go_service/domain/pg/repository.h"
@@ -38,7 +38,7 @@ std::optional<codegen::File> StartUpAddition(const dsl::FileReader& files,
   const std::string path = "pkg/infrastructure/pg/init.go";
   const std::optional<std::string> source = ReadStartUp(files, out_dir, path);
   if (!source || !common::DeclaresFunction(*source, "registerTable")) return std::nullopt;
-  const std::string name = common::NameFormsOf(entity.schema.Name()).FirstUpperName;
+  const std::string name = NameFormsOf(entity.schema.Name()).FirstUpperName;
   if (source->find("registerTable((*models." + name + ")(nil))") != std::string::npos) {
     return std::nullopt;
   }

@@ -4,7 +4,7 @@
 #include "codegen/golang/naming.h"
 #include "codegen/naming.h"
 #include "go_service/dependencies.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/domain/pg/column.h"
 #include "go_service/domain/pg/model.h"
 #include "go_service/files.h"
@@ -183,9 +183,9 @@ codegen::Value ToValue(const RepositoryData& d) {
 void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
                               const dsl::expr::ProjectExpr& project,
                               const std::string& parent_path) {
-  common::NameForms names = common::NameFormsOf(schema.Name());
-  ParentPath = common::DomainQualifier(parent_path);
-  DomainImportPath = common::DomainImportPath(project.Repository, parent_path);
+  NameForms names = NameFormsOf(schema.Name());
+  ParentPath = DomainQualifier(parent_path);
+  DomainImportPath = go_service::DomainImportPath(project.Repository, parent_path);
   ProjectRepository = project.Repository;
   SnakeCaseName = names.SnakeCaseName;
   FirstLowerName = names.FirstLowerName;
@@ -195,7 +195,7 @@ void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
   std::vector<std::string> insert_scan, insert_into, insert_values, insert_returning, insert_value;
   std::vector<std::string> update_scan, update_value, update_set, update_returning;
   ModelFields.clear();
-  for (const dsl::expr::NamedAttributeExpr& m : common::SchemaObject(schema)) {
+  for (const dsl::expr::NamedAttributeExpr& m : SchemaObject(schema)) {
     const std::string field = codegen::golang::Goify(m.Name, true);
     const std::string ref = VarName + "." + field;
     const std::string column = QuotedColumn(m.Name);
@@ -218,7 +218,7 @@ void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
     ModelFields.push_back({field});
   }
   update_value.push_back(VarName + ".Identify()");
-  Filters = common::QueryFilters(schema, [](const std::string& m) { return QuotedColumn(m); });
+  Filters = QueryFilters(schema, [](const std::string& m) { return QuotedColumn(m); });
 
   InsertScanStr = Join(insert_scan);
   InsertSqlIntoStr = Join(insert_into);
@@ -238,7 +238,7 @@ codegen::File RepositoryFile(const RepositoryData& data, const Settings& setting
       {codegen::golang::Header(
            "pg repository", "repository",
            {codegen::golang::SimpleImport("fmt"), codegen::golang::SimpleImport(kGoPgModule),
-            common::ImportAs(data.ParentPath, data.DomainImportPath),
+            ImportAs(data.ParentPath, data.DomainImportPath),
             codegen::golang::SimpleImport(data.ProjectRepository + "/pkg/infrastructure/pg/models"),
             codegen::golang::NewImport("pgTransaction",
                                        settings.support_library + "/transaction/pg"),

@@ -10,12 +10,12 @@
 #include "codegen/naming.h"
 #include "dsl/expr/flatten.h"
 #include "go_service/dependencies.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/domain/pg/column.h"
 #include "go_service/domain/pg/model.h"
 #include "go_service/files.h"
 #include "go_service/http/beego/params.h"
-#include "go_service/service/common/input_fields.h"
+#include "go_service/input_fields.h"
 
 namespace vantor::go_service::http::beego {
 namespace {
@@ -346,7 +346,7 @@ void ControllerData::LoadFrom(const expr::HTTPServiceExpr& service,
     m.InputName = method.Name + suffix;
     m.InputType = method.Type + "." + m.MethodFirstUpperName + suffix;
 
-    const expr::Object* inputs = service::common::InputFields(method, arena);
+    const expr::Object* inputs = InputFields(method, arena);
     const std::string path = RoutePath(FirstRoute(*endpoint));
     codegen::NameScope scope;
     auto read = [&](const expr::MappedAttributeExpr* params, bool in_path) {
@@ -513,7 +513,7 @@ void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
   std::vector<std::string> into, values, args;
   if (schema != nullptr && database == "pg") {
     TableName = EntitySnakeCaseName + "s";
-    for (const expr::NamedAttributeExpr& m : domain::common::SchemaObject(*schema)) {
+    for (const expr::NamedAttributeExpr& m : SchemaObject(*schema)) {
       into.push_back(domain::pg::QuotedColumn(m.Name));
       if (m.Name == "id") {
         values.push_back("DEFAULT");
@@ -528,7 +528,7 @@ void IntegrationTestCaseData::LoadFrom(const expr::HTTPEndpointExpr& endpoint,
     // JSON text; the id is the auto-increment column.
     TableName = EntityFirstLowerName + "s";
     expr::Object flat;
-    expr::FlatObject(&flat, &domain::common::SchemaObject(*schema));
+    expr::FlatObject(&flat, &SchemaObject(*schema));
     for (const expr::NamedAttributeExpr& m : flat) {
       if (m.Name == "id") continue;
       into.push_back("`" + BeegoColumn(codegen::golang::GoifyAtt(m.Attribute, m.Name, true)) + "`");

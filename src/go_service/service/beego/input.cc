@@ -4,9 +4,9 @@
 #include "codegen/golang/types.h"
 #include "codegen/naming.h"
 #include "go_service/dependencies.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/files.h"
-#include "go_service/service/common/input_fields.h"
+#include "go_service/input_fields.h"
 
 namespace vantor::go_service::service::beego {
 namespace {
@@ -48,9 +48,9 @@ void InputData::LoadFrom(const std::string& kind, const dsl::expr::MethodExpr& m
   SnakeCaseName = codegen::SnakeCase(method.Name);
   FirstLowerName = method.Name + suffix;
   FirstUpperName = codegen::CamelCase(method.Name, true) + suffix;
-  DomainImportPath = domain::common::DomainImportPath(project.Repository, "");
+  DomainImportPath = go_service::DomainImportPath(project.Repository, "");
 
-  const dsl::expr::Object* fields = common::InputFields(method, arena);
+  const dsl::expr::Object* fields = InputFields(method, arena);
   auto* tagged = arena.New<dsl::expr::Object>();
   for (const dsl::expr::NamedAttributeExpr& m : *fields) {
     dsl::expr::MetaExpr meta;
@@ -67,7 +67,7 @@ void InputData::LoadFrom(const std::string& kind, const dsl::expr::MethodExpr& m
       json.push_back("omitempty");
     }
     meta.entries["struct:tag:json"] = std::move(json);
-    tagged->Set(m.Name, domain::common::WithMeta(arena, m.Attribute, std::move(meta)));
+    tagged->Set(m.Name, WithMeta(arena, m.Attribute, std::move(meta)));
   }
   codegen::NameScope scope;
   dsl::expr::AttributeExpr whole(tagged);

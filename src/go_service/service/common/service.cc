@@ -5,9 +5,9 @@
 #include "codegen/golang/naming.h"
 #include "codegen/golang/types.h"
 #include "codegen/naming.h"
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 #include "go_service/files.h"
-#include "go_service/service/common/input_fields.h"
+#include "go_service/input_fields.h"
 
 namespace vantor::go_service::service::common {
 namespace {
@@ -205,7 +205,7 @@ void ServiceData::LoadFrom(const expr::ServiceExpr& service, const expr::Project
   SnakeCaseName = codegen::SnakeCase(service.Name);
   ProjectRepository = project.Repository;
   FirstLowerName = service.Name;
-  VarName = domain::common::NameFormsOf(service.Name).VarName;
+  VarName = NameFormsOf(service.Name).VarName;
   FirstUpperName = codegen::CamelCase(service.Name, true);
   Description = service.Description;
   MethodDatas.clear();
@@ -241,7 +241,7 @@ void ServiceData::LoadFrom(const expr::ServiceExpr& service, const expr::Project
         codegen::NameScope scope;
         const expr::Object* payload = expr::AsObject(method->Payload->Type);
         if (payload != nullptr) {
-          CreateLines(scope, *payload, domain::common::SchemaObject(*entity), *inputs,
+          CreateLines(scope, *payload, SchemaObject(*entity), *inputs,
                       m.ParameterName, method->Name, m.CreateFields);
         }
       } else if (!m.IsList) {

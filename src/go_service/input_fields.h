@@ -4,7 +4,7 @@
 #include "base/arena.h"
 #include "dsl/expr/root.h"
 
-namespace vantor::go_service::service::common {
+namespace vantor::go_service {
 
 dsl::expr::Object* InputFields(const dsl::expr::MethodExpr& method, Arena& arena);
 
@@ -13,4 +13,4 @@ dsl::expr::Object* InputFields(const dsl::expr::MethodExpr& method, Arena& arena
 // a method of the input struct (Valid, ValidateCommand, ValidateQuery).
 void CheckInputFields(const dsl::expr::MethodExpr& method);
 
-}  // namespace vantor::go_service::service::common
+}  // namespace vantor::go_service

@@ -8,7 +8,7 @@
 #include "codegen/value.h"
 #include "dsl/expr/attribute.h"
 
-namespace vantor::go_service::domain::common {
+namespace vantor::go_service {
 
 struct NameForms {
   std::string SnakeCaseName;   // user_info
@@ -80,4 +80,4 @@ codegen::List QueryFilters(const dsl::expr::CustomType& schema,
 dsl::expr::AttributeExpr* WithMeta(Arena& arena, const dsl::expr::AttributeExpr* att,
                                    dsl::expr::MetaExpr meta);
 
-}  // namespace vantor::go_service::domain::common
+}  // namespace vantor::go_service

@@ -1,4 +1,4 @@
-#include "go_service/domain/common/names.h"
+#include "go_service/names.h"
 
 #include <set>
 
@@ -7,7 +7,7 @@
 #include "codegen/golang/types.h"
 #include "codegen/naming.h"
 
-namespace vantor::go_service::domain::common {
+namespace vantor::go_service {
 
 namespace {
 
@@ -224,4 +224,4 @@ dsl::expr::AttributeExpr* WithMeta(Arena& arena, const dsl::expr::AttributeExpr*
   return copy;
 }
 
-}  // namespace vantor::go_service::domain::common
+}  // namespace vantor::go_service

@@ -1,4 +1,4 @@
-#include "go_service/service/common/input_fields.h"
+#include "go_service/input_fields.h"
 
 #include <map>
 #include <string>
@@ -7,7 +7,7 @@
 #include "codegen/golang/naming.h"
 #include "dsl/expr/flatten.h"
 
-namespace vantor::go_service::service::common {
+namespace vantor::go_service {
 
 dsl::expr::Object* InputFields(const dsl::expr::MethodExpr& method, Arena& arena) {
   dsl::expr::Object flat;
@@ -42,4 +42,4 @@ void CheckInputFields(const dsl::expr::MethodExpr& method) {
   }
 }
 
-}  // namespace vantor::go_service::service::common
+}  // namespace vantor::go_service

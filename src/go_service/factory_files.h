@@ -7,7 +7,7 @@
 #include "codegen/file.h"
 #include "dsl/expr/root.h"
 
-namespace vantor::go_service::project::common {
+namespace vantor::go_service {
 
 struct RepositoryFactoryData {
   std::string projectRepository;
@@ -28,4 +28,4 @@ codegen::File RepositoryFactoryFile(const RepositoryFactoryData& data);
 codegen::SectionTemplate DomainServiceFactoryHeader(const DomainServiceFactoryData& data);
 codegen::File DomainServiceFactoryFile(const DomainServiceFactoryData& data);
 
-}  // namespace vantor::go_service::project::common
+}  // namespace vantor::go_service

@@ -1,9 +1,9 @@
-#include "go_service/project/common/factory.h"
+#include "go_service/factory_files.h"
 
 #include "codegen/golang/header.h"
 #include "go_service/files.h"
 
-namespace vantor::go_service::project::common {
+namespace vantor::go_service {
 
 codegen::SectionTemplate RepositoryFactoryHeader(const RepositoryFactoryData& data) {
   return codegen::golang::Header(
@@ -27,4 +27,4 @@ codegen::File DomainServiceFactoryFile(const DomainServiceFactoryData& data) {
   return GoFile(kDomainServiceFactoryPath, {DomainServiceFactoryHeader(data)});
 }
 
-}  // namespace vantor::go_service::project::common
+}  // namespace vantor::go_service

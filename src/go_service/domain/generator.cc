@@ -7,9 +7,9 @@
 #include "go_service/domain/common/domain_service.h"
 #include "go_service/domain/common/entity.h"
 #include "go_service/domain/common/factory_function.h"
-#include "go_service/names.h"
 #include "go_service/domain/common/value_object.h"
 #include "go_service/factory_files.h"
+#include "go_service/names.h"
 
 namespace vantor::go_service::domain {
 namespace {
@@ -98,8 +98,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
         go_service::DomainServiceFactoryData factory_file;
         factory_file.LoadFrom(project);
         append(go_service::kDomainServiceFactoryPath,
-               go_service::DomainServiceFactoryHeader(factory_file),
-               std::move(parts->factory));
+               go_service::DomainServiceFactoryHeader(factory_file), std::move(parts->factory));
       }
     }
   }

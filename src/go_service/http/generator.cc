@@ -6,9 +6,9 @@
 #include "codegen/golang/naming.h"
 #include "codegen/naming.h"
 #include "dsl/expr/http.h"
-#include "go_service/names.h"
 #include "go_service/http/beego/port.h"
 #include "go_service/input_fields.h"
+#include "go_service/names.h"
 #include "go_service/start_up.h"
 
 namespace vantor::go_service::http {

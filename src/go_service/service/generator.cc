@@ -3,9 +3,9 @@
 #include "base/error.h"
 #include "codegen/golang/naming.h"
 #include "dsl/expr/root.h"
+#include "go_service/input_fields.h"
 #include "go_service/names.h"
 #include "go_service/service/beego/input.h"
-#include "go_service/input_fields.h"
 #include "go_service/service/common/service.h"
 
 namespace vantor::go_service::service {

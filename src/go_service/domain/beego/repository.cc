@@ -3,8 +3,8 @@
 #include "codegen/golang/header.h"
 #include "codegen/golang/naming.h"
 #include "go_service/dependencies.h"
-#include "go_service/names.h"
 #include "go_service/files.h"
+#include "go_service/names.h"
 
 namespace vantor::go_service::domain::beego {
 namespace {
@@ -142,8 +142,8 @@ void RepositoryData::LoadFrom(const dsl::expr::SchemaExpr& schema,
   FirstUpperName = names.FirstUpperName;
   DomainPackage = DomainQualifier(parent_path);
   DomainImportPath = go_service::DomainImportPath(project.Repository, parent_path);
-  Filters = QueryFilters(
-      schema, [](const std::string& m) { return codegen::golang::Goify(m, true); });
+  Filters =
+      QueryFilters(schema, [](const std::string& m) { return codegen::golang::Goify(m, true); });
 }
 
 codegen::File RepositoryFile(const RepositoryData& data, const Settings& settings) {

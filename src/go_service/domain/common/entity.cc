@@ -4,8 +4,8 @@
 #include "codegen/golang/naming.h"
 #include "codegen/golang/types.h"
 #include "dsl/expr/flatten.h"
-#include "go_service/names.h"
 #include "go_service/files.h"
+#include "go_service/names.h"
 
 namespace vantor::go_service::domain::common {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "go_service/names.h"
 #include "go_service/files.h"
+#include "go_service/names.h"
 
 namespace vantor::go_service::domain::common {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "codegen/golang/header.h"
 #include "go_service/domain/common/domain_service.h"
-#include "go_service/names.h"
 #include "go_service/files.h"
+#include "go_service/names.h"
 
 namespace vantor::go_service::domain::pg {
 namespace {

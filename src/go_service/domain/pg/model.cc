@@ -2,8 +2,8 @@
 
 #include "codegen/golang/header.h"
 #include "codegen/golang/types.h"
-#include "go_service/names.h"
 #include "go_service/files.h"
+#include "go_service/names.h"
 
 namespace vantor::go_service::domain::pg {
 namespace {
@@ -40,12 +40,11 @@ dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena
 }
 
 codegen::File ModelFile(const common::ModelData& data) {
-  return GoFile(
-      "pkg/infrastructure/pg/models/" + data.SnakeCaseName + ".go",
-      {codegen::golang::Header("pg model", "models",
-                               {codegen::golang::SimpleImport("time"),
-                                ImportAs(data.DomainPackage, data.DomainImportPath)}),
-       Section("model-struct", kModelStruct, data.ToValue())});
+  return GoFile("pkg/infrastructure/pg/models/" + data.SnakeCaseName + ".go",
+                {codegen::golang::Header("pg model", "models",
+                                         {codegen::golang::SimpleImport("time"),
+                                          ImportAs(data.DomainPackage, data.DomainImportPath)}),
+                 Section("model-struct", kModelStruct, data.ToValue())});
 }
 
 }  // namespace vantor::go_service::domain::pg

@@ -4,10 +4,10 @@
 #include "codegen/golang/naming.h"
 #include "codegen/naming.h"
 #include "go_service/dependencies.h"
-#include "go_service/names.h"
 #include "go_service/domain/pg/column.h"
 #include "go_service/domain/pg/model.h"
 #include "go_service/files.h"
+#include "go_service/names.h"
 
 namespace vantor::go_service::domain::pg {
 namespace {

@@ -10,12 +10,12 @@
 #include "codegen/naming.h"
 #include "dsl/expr/flatten.h"
 #include "go_service/dependencies.h"
-#include "go_service/names.h"
 #include "go_service/domain/pg/column.h"
 #include "go_service/domain/pg/model.h"
 #include "go_service/files.h"
 #include "go_service/http/beego/params.h"
 #include "go_service/input_fields.h"
+#include "go_service/names.h"
 
 namespace vantor::go_service::http::beego {
 namespace {

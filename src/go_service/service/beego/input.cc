@@ -4,9 +4,9 @@
 #include "codegen/golang/types.h"
 #include "codegen/naming.h"
 #include "go_service/dependencies.h"
-#include "go_service/names.h"
 #include "go_service/files.h"
 #include "go_service/input_fields.h"
+#include "go_service/names.h"
 
 namespace vantor::go_service::service::beego {
 namespace {

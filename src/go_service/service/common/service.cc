@@ -5,9 +5,9 @@
 #include "codegen/golang/naming.h"
 #include "codegen/golang/types.h"
 #include "codegen/naming.h"
-#include "go_service/names.h"
 #include "go_service/files.h"
 #include "go_service/input_fields.h"
+#include "go_service/names.h"
 
 namespace vantor::go_service::service::common {
 namespace {
@@ -241,8 +241,8 @@ void ServiceData::LoadFrom(const expr::ServiceExpr& service, const expr::Project
         codegen::NameScope scope;
         const expr::Object* payload = expr::AsObject(method->Payload->Type);
         if (payload != nullptr) {
-          CreateLines(scope, *payload, SchemaObject(*entity), *inputs,
-                      m.ParameterName, method->Name, m.CreateFields);
+          CreateLines(scope, *payload, SchemaObject(*entity), *inputs, m.ParameterName,
+                      method->Name, m.CreateFields);
         }
       } else if (!m.IsList) {
         const std::string id = FirstLowerName + "Id";

@@ -9,7 +9,7 @@
 # installed.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ libyaml-cpp-dev nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
-      libgtest-dev libgmock-dev libbenchmark-dev)
+      libgtest-dev libgmock-dev libbenchmark-dev libgit2-dev)
 if [[ "${1:-}" == "--oracles" ]]; then
   pkgs+=(python3-yaml python3-jsonschema clang-format chromium fonts-wqy-microhei postgresql
          mariadb-server maven openjdk-17-jdk-headless)

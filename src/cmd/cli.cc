@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <ostream>
+#include <set>
 
 #include "base/error.h"
 #include "run/large_stack.h"
@@ -46,8 +47,11 @@ std::string UnknownGenWord(int argc, const char* const* argv, const CLI::App& ge
   for (++i; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("-", 0) == 0) {
-      // -e, -c, -n and their long forms take the next word unless written "--flag=value".
-      if (arg.find('=') == std::string::npos && arg != "-h" && arg != "--help") ++i;
+      // -e, -c, -n and their long forms take the next word unless written "--flag=value"; the
+      // switches take none.
+      static const std::set<std::string> kSwitches = {"-h",     "--help",  "--update", "--dry-run",
+                                                      "--diff", "--check", "--force"};
+      if (arg.find('=') == std::string::npos && !kSwitches.count(arg)) ++i;
       continue;
     }
     for (const CLI::App* sub : gen.get_subcommands({})) {
@@ -85,6 +89,15 @@ Cli::Cli(std::ostream& out, std::ostream& err)
   gen_->add_option("-e,--drumesPath", flags_.drumesPath, "drume文件夹路径")->capture_default_str();
   gen_->add_option("-c,--codePath", flags_.codePath, "代码生成路径")->capture_default_str();
   gen_->add_option("-n,--drumeName", flags_.drumeName, "drume名称")->required();
+  gen_->add_flag("--update", flags_.update,
+                 "把新生成的内容带进已存在的文件：未改动的文件被替换，改动过的文件三方合并，"
+                 "冲突时写入冲突标记并以状态2结束");
+  gen_->add_flag("--dry-run", flags_.dry_run,
+                 "列出--update会做的事（written/updated/merged/conflict/kept），不写任何文件");
+  gen_->add_flag("--diff", flags_.diff, "和--dry-run或--check一起：输出每个改动的统一diff");
+  gen_->add_flag("--check", flags_.check,
+                 "重新生成会改动任何文件时以状态1结束，否则为0；不写任何文件（适合CI）");
+  gen_->add_flag("--force", flags_.force, "和--update一起：重新生成用户删除了的文件");
   http_ = root_.add_subcommand("http", "启动本地服务器，开放rest接口");
   http_->add_option("-p,--port", http_flags_.port, "启动端口")->capture_default_str();
   http_->add_option("--host", http_flags_.host, "监听地址，默认只在本机监听；0.0.0.0开放给所有网络")
@@ -127,16 +140,39 @@ void Cli::GenFail(const std::string& message) {
 }
 
 void Cli::RunGen(const std::function<std::vector<std::string>(std::ostream&)>& generate) {
+  regen_ = codegen::Regeneration{};
+  regen_.update = flags_.update;
+  regen_.dry_run = flags_.dry_run;
+  regen_.diff = flags_.diff;
+  regen_.check = flags_.check;
+  regen_.force = flags_.force;
+  if (regen_.diff && regen_.Writes()) return GenFail("--diff 只能和 --dry-run 或 --check 一起使用");
+  if (regen_.force && !regen_.Updating()) {
+    return GenFail("--force 只能和 --update、--dry-run 或 --check 一起使用");
+  }
   try {
     std::vector<std::string> paths;
     run::RunOnLargeStack([&] { paths = generate(out_); });
-    std::string text;
-    for (size_t i = 0; i < paths.size(); ++i) {
-      if (i) text += '\n';
-      text += paths[i];
+    if (regen_.Writes()) {
+      std::string text;
+      for (size_t i = 0; i < paths.size(); ++i) {
+        if (i) text += '\n';
+        text += paths[i];
+      }
+      out_ << text << '\n';
+    } else {
+      out_ << Listing(regen_);
     }
-    out_ << text << '\n';
     out_.flush();
+    for (const auto& o : regen_.outcomes) {
+      if (regen_.Writes() && o.action != codegen::Regeneration::Action::kWritten &&
+          o.action != codegen::Regeneration::Action::kUpdated &&
+          o.action != codegen::Regeneration::Action::kMerged) {
+        err_ << KeptLine(o);
+      }
+    }
+    err_.flush();
+    status_ = regen_.Status();
   } catch (const Error& e) {
     GenFail(e.what());
   } catch (const Fault& e) {

@@ -17,6 +17,12 @@ struct GenFlags {
   std::string drumesPath;  // description root, given with a trailing separator
   std::string codePath;    // code root, given with a trailing separator
   std::string drumeName;   // one description folder under the description root
+  // How existing files are treated (codegen/regeneration.h).
+  bool update = false;
+  bool dry_run = false;
+  bool diff = false;
+  bool check = false;
+  bool force = false;
 };
 
 struct HttpFlags {
@@ -36,8 +42,8 @@ class Cli {
 
   // The three values of a run, as the configuration store holds them now. A run takes them as
   // one value, so nothing it does depends on the store afterwards.
-  run::Inputs Inputs() const {
-    return {config_.Get("drumesPath"), config_.Get("codePath"), config_.Get("drumeName")};
+  run::Inputs Inputs() {
+    return {config_.Get("drumesPath"), config_.Get("codePath"), config_.Get("drumeName"), &regen_};
   }
 
   CLI::App* AddGenSubCmd(const std::string& name, const std::string& description);
@@ -52,7 +58,10 @@ class Cli {
   void SetHttpRun(std::function<int(const HttpFlags&)> serve) { serve_ = std::move(serve); }
 
   // The run handler contract of a gen sub-command: on success print the written paths, one per
-  // line with one final newline; on an error print its message as it is and exit with status 1.
+  // line with one final newline, and each existing file left alone on standard error; on an error
+  // print its message as it is and exit with status 1. With --dry-run or --check the listing of
+  // what would change is printed instead of the paths; conflicts end with status 2, a change
+  // found by --check with status 1.
   void RunGen(const std::function<std::vector<std::string>(std::ostream& notices)>& generate);
 
   // Parses the arguments and runs the selected command; returns the process exit status.
@@ -81,6 +90,7 @@ class Cli {
   std::string init_name_;
   InitRun init_;
   Config config_;
+  codegen::Regeneration regen_;  // the current run's
   int status_ = 0;
 };
 

@@ -57,19 +57,26 @@ std::vector<const SectionTemplate*> File::Section(const std::string& name) const
   return found;
 }
 
+std::string File::Text(const std::optional<std::string>& prior, const std::string& shown,
+                       TemplateCache* cache) const {
+  // The whole new content: old text plus the appended sections, finalised as one text.
+  std::string content;
+  if (prior && !IsTrunc) content = *prior;
+  for (const auto& section : SectionTemplates) section.Write(content, cache);
+  if (FinalizeFunc) content = FinalizeFunc(std::move(content), shown);
+  return content;
+}
+
+std::string File::Notice(const std::string& shown) const {
+  return FinalizeFunc ? "" : "没有可用于此文件:" + shown + "的代码格式化工具\n";
+}
+
 void File::Render(OutputFolder& out, TemplateCache* cache) const {
   const OutputFolder::Target target = out.Resolve(RelativePath);
   std::optional<std::string> current = out.Current(target);
   if (SkipExist && current) return;
-
-  // The whole new content: old text plus the appended sections, finalised as one text.
-  std::string content;
-  if (current && !IsTrunc) content = std::move(*current);
-  for (const auto& section : SectionTemplates) section.Write(content, cache);
-  if (FinalizeFunc) content = FinalizeFunc(std::move(content), target.shown);
-  const std::string notice =
-      FinalizeFunc ? "" : "没有可用于此文件:" + target.shown + "的代码格式化工具\n";
-  out.Stage(target, std::move(content), notice, SkipExist, CreateMode);
+  out.Stage(target, Text(current, target.shown, cache), Notice(target.shown), SkipExist,
+            CreateMode);
 }
 
 std::string File::Render(const std::string& dir, std::ostream& notices,

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,17 @@ struct File {
                      TemplateCache* cache = nullptr) const;
 
   std::vector<const SectionTemplate*> Section(const std::string& name) const;
+
+  // Whether the file grows by sections added to the text it already has (the factory functions,
+  // the table list) instead of being written whole once.
+  bool Appends() const { return !SkipExist && !IsTrunc; }
+  // The text written over `prior` (the file's text before this run, or none): the prior text when
+  // the file appends to it, then the rendered sections, finalised. `shown` names the file in
+  // errors.
+  std::string Text(const std::optional<std::string>& prior, const std::string& shown,
+                   TemplateCache* cache) const;
+  // The line printed when the file is written: a note that no formatter checked it, or "".
+  std::string Notice(const std::string& shown) const;
 };
 
 // The base functions every section gets: "comment".

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codegen/file.h"
+#include "codegen/regeneration.h"
 #include "dsl/engine/engine.h"
 
 namespace vantor::codegen {
@@ -25,9 +26,11 @@ class GeneratorRegistry {
 
   // Runs every generator (the first error ends the run before anything is written), renders all
   // files under out_dir, empties the registry and returns the sorted absolute paths written, each
-  // once.
+  // once. With `regen`, files are decided and recorded as it asks (codegen/regeneration.h) and
+  // its outcomes are filled in.
   std::vector<std::string> Generate(const std::vector<dsl::Root*>& roots,
-                                    const std::string& out_dir, std::ostream& notices);
+                                    const std::string& out_dir, std::ostream& notices,
+                                    Regeneration* regen = nullptr);
 
   size_t size() const { return generators_.size(); }
 

@@ -343,9 +343,9 @@ OutputFolder::Target OutputFolder::Resolve(const std::string& relative) const {
   return t;
 }
 
-std::optional<std::string> OutputFolder::Current(const Target& target) const {
+std::optional<std::string> OutputFolder::Current(const Target& target, bool staged) const {
   if (auto it = by_real_.find(target.real); it != by_real_.end()) {
-    return staged_[it->second].content;
+    return staged ? staged_[it->second].content : staged_[it->second].old;
   }
   if (!target.exists) return std::nullopt;
   if (auto it = read_.find(target.real); it != read_.end()) return it->second;
@@ -357,7 +357,7 @@ std::optional<std::string> OutputFolder::Current(const Target& target) const {
 }
 
 void OutputFolder::Stage(const Target& target, std::string content, std::string notice,
-                         bool skip_if_present, mode_t create_mode) {
+                         bool skip_if_present, mode_t create_mode, bool listed) {
   if (auto it = by_real_.find(target.real); it != by_real_.end()) {
     staged_[it->second].content = std::move(content);
     return;
@@ -367,6 +367,7 @@ void OutputFolder::Stage(const Target& target, std::string content, std::string 
   s.content = std::move(content);
   s.notice = std::move(notice);
   s.skip_if_present = skip_if_present;
+  s.listed = listed;
   s.mode = create_mode;
   if (target.exists) {
     Fd dir(OpenParent(target.inner, target.shown, nullptr));
@@ -435,7 +436,7 @@ std::vector<std::string> OutputFolder::Commit(std::ostream& notices) {
       } else {
         throw Error("文件 " + s.target.shown + " 在生成过程中被别的程序创建，没有覆盖它");
       }
-      written.insert(s.target.shown);
+      if (s.listed) written.insert(s.target.shown);
       announced.push_back(&s);
     }
   } catch (const Error&) {

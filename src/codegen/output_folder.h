@@ -49,15 +49,16 @@ class OutputFolder {
   Target Resolve(const std::string& relative) const;
 
   // The file's text as this run sees it: staged earlier in this run, or on disk; none when it
-  // does not exist.
-  std::optional<std::string> Current(const Target& target) const;
+  // does not exist. Without `staged`, the text on disk before this run.
+  std::optional<std::string> Current(const Target& target, bool staged = true) const;
 
   // Stages the whole new text of a file; `notice` is printed when it is written. A file that
   // exists must be one the user may write: read-only files are refused, naming them. With
   // `skip_if_present`, a file that appears before Commit (written by another program) is left
-  // to it. A new file gets `create_mode` less the umask; an edited one keeps its mode.
+  // to it. A new file gets `create_mode` less the umask; an edited one keeps its mode. A file
+  // not `listed` (the run's own records) is written like any other but not among Commit's paths.
   void Stage(const Target& target, std::string content, std::string notice, bool skip_if_present,
-             mode_t create_mode = 0666);
+             mode_t create_mode = 0666, bool listed = true);
 
   // Writes every staged file (a new file is created only if it is still absent; an existing one
   // is replaced atomically keeping its mode and owner) and returns their printed paths, sorted.
@@ -71,6 +72,7 @@ class OutputFolder {
     std::string content;
     std::string notice;
     bool skip_if_present = false;
+    bool listed = true;
     std::optional<std::string> old;  // the text on disk when staged
     mode_t mode = 0666;              // the edited file's mode, or the mode a new file asks for
     uid_t uid = 0;

@@ -3,11 +3,13 @@
 #include "codegen/generator.h"
 #include "descriptions/commands.h"
 #include "descriptions/layout.h"
+#include "run/run.h"
 
 namespace vantor::descriptions {
 
 std::vector<std::string> Generate(const std::string& out_dir, const std::string& command,
-                                  const run::Options& options, std::ostream& notices) {
+                                  const run::Options& options, std::ostream& notices,
+                                  codegen::Regeneration* regen) {
   const dsl::FileReader& files = dsl::DiskFiles();
   codegen::GeneratorRegistry registry;
   if (const run::CommandSpec* spec = run::FindCommand(Commands(), command)) {
@@ -16,7 +18,8 @@ std::vector<std::string> Generate(const std::string& out_dir, const std::string&
     }
   }
   CheckLayout(out_dir, files);
-  return registry.Generate({}, out_dir, notices);
+  run::Describe(regen, command, options);
+  return registry.Generate({}, out_dir, notices, regen);
 }
 
 }  // namespace vantor::descriptions

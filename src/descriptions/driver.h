@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/regeneration.h"
 #include "run/options.h"
 
 namespace vantor::descriptions {
@@ -18,6 +19,7 @@ namespace vantor::descriptions {
 // repairable with these very commands. Only the folder's layout is checked first, failing with
 // the reader's own errors before anything is written.
 std::vector<std::string> Generate(const std::string& out_dir, const std::string& command,
-                                  const run::Options& options, std::ostream& notices);
+                                  const run::Options& options, std::ostream& notices,
+                                  codegen::Regeneration* regen = nullptr);
 
 }  // namespace vantor::descriptions

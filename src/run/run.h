@@ -2,7 +2,10 @@
 // One generation run: a fresh model root, engine context and generator registry, so nothing of an
 // earlier run (in the long-running REST service) leaks into this one.
 #include <iosfwd>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,10 @@ struct Inputs {
   std::string drumesPath;
   std::string codePath;
   std::string drumeName;
+  // How existing files are treated and what is recorded (codegen/regeneration.h); the front end
+  // owns it and reads its outcomes after the run. None: files are written as by a plain run and
+  // nothing is recorded.
+  codegen::Regeneration* regen = nullptr;
 
   std::string DrumeDir() const { return drumesPath + drumeName; }
   std::string CodeOutDir() const { return codePath + drumeName; }
@@ -39,11 +46,35 @@ class Run {
   const dsl::FileReader& files() const { return *files_; }
 
   // Reads the whole description folder, then renders every registered generator's files under
-  // out_dir; returns the sorted absolute paths written.
-  std::vector<std::string> Execute(const std::string& out_dir, std::ostream& notices);
+  // out_dir as `regen` asks (with the id of the description files read); returns the sorted
+  // absolute paths written.
+  std::vector<std::string> Execute(const std::string& out_dir, std::ostream& notices,
+                                   codegen::Regeneration* regen = nullptr);
 
  private:
+  // Reads through another reader and keeps the content id of every description file read.
+  class RecordingReader final : public dsl::FileReader {
+   public:
+    RecordingReader(const dsl::FileReader& files, std::string drume_dir)
+        : files_(files), drume_dir_(std::move(drume_dir)) {}
+    std::optional<std::string> Read(const std::string& path) const override;
+    bool IsFile(const std::string& path) const override { return files_.IsFile(path); }
+    bool IsFolder(const std::string& path) const override { return files_.IsFolder(path); }
+    std::vector<Entry> List(const std::string& folder) const override {
+      return files_.List(folder);
+    }
+    // One id for every description file read: their paths in the folder and their texts.
+    std::string InputsId() const;
+
+   private:
+    const dsl::FileReader& files_;
+    std::string drume_dir_;
+    mutable std::mutex mutex_;  // helper threads read ahead
+    mutable std::map<std::string, std::string> ids_;
+  };
+
   std::string drume_dir_;
+  RecordingReader recording_;
   const dsl::FileReader* files_;
   dsl::expr::RootExpr root_;
   dsl::DslContext dsl_;
@@ -58,6 +89,10 @@ struct CommandSpec;
 std::vector<std::string> GenerateFromTable(const std::vector<CommandSpec>& table,
                                            const std::string& drume_dir, const std::string& out_dir,
                                            const std::string& command, const Options& options,
-                                           std::ostream& notices);
+                                           std::ostream& notices,
+                                           codegen::Regeneration* regen = nullptr);
+
+// Fills in what `regen` records for a run of `command` with `options`.
+void Describe(codegen::Regeneration* regen, const std::string& command, const Options& options);
 
 }  // namespace vantor::run

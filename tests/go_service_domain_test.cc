@@ -47,7 +47,9 @@ class DomainTest : public ::testing::Test {
     std::set<std::string> files;
     if (!fs::exists(Out())) return files;
     for (const auto& e : fs::recursive_directory_iterator(Out())) {
-      if (e.is_regular_file()) files.insert(fs::relative(e.path(), Out()).string());
+      if (e.is_regular_file() && !InRunRecord(e.path())) {
+        files.insert(fs::relative(e.path(), Out()).string());
+      }
     }
     return files;
   }

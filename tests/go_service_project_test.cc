@@ -189,7 +189,7 @@ TEST_F(GoProjectTest, WritesTheFilesItsOptionsSelectOnceOnly) {
     EXPECT_THAT(printed_paths, ElementsAreArray(want));
     size_t on_disk = 0;
     for (const auto& entry : fs::recursive_directory_iterator(Out("shop"))) {
-      on_disk += entry.is_regular_file();
+      on_disk += entry.is_regular_file() && !InRunRecord(entry.path());
     }
     EXPECT_EQ(on_disk, want.size());
 

@@ -102,7 +102,7 @@ TEST(OpenapiTest, EveryDescriptionFolderGivesAValidDocument) {
       // The document is the only file of the run.
       std::vector<std::string> written;
       for (const auto& e : fs::recursive_directory_iterator(code.path())) {
-        if (e.is_regular_file()) written.push_back(e.path().string());
+        if (e.is_regular_file() && !InRunRecord(e.path())) written.push_back(e.path().string());
       }
       EXPECT_THAT(written, ::testing::ElementsAre(doc));
       if (yaml) {

@@ -18,6 +18,15 @@ struct Result {
   std::string err;
 };
 
+// Whether `path` lies in an output folder's record of what was generated (.vantor/), which tests
+// of the generated files leave aside.
+inline bool InRunRecord(const std::filesystem::path& path) {
+  for (const auto& part : path) {
+    if (part == ".vantor") return true;
+  }
+  return false;
+}
+
 inline std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream ss;

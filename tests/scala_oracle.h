@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "go_toolchain.h"
+#include "run_binary.h"
 
 namespace vantor::testing {
 
@@ -24,7 +25,9 @@ inline bool HaveScalaParser() {
 inline std::vector<std::string> ScalaFiles(const std::string& dir) {
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-    if (e.is_regular_file() && e.path().extension() == ".scala") files.push_back(e.path().string());
+    if (e.is_regular_file() && e.path().extension() == ".scala" && !InRunRecord(e.path())) {
+      files.push_back(e.path().string());
+    }
   }
   std::sort(files.begin(), files.end());
   return files;

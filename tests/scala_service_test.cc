@@ -91,7 +91,8 @@ TEST(ScalaServiceTest, EverySubCommandWritesScalaThatParses) {
       Result r = Gen(c.folder, code.path() + "/", run);
       EXPECT_EQ(r.status, 0) << run[0] << " " << run[2] << ": " << r.err;
       EXPECT_THAT(r.out, HasSubstr(".scala\n")) << run[0] << " " << run[2];
-      EXPECT_EQ(r.err, "");
+      // Files an earlier sub-command wrote are named as left alone, nothing else.
+      EXPECT_THAT(r.err, ::testing::MatchesRegex("(已存在，未改动：[^\n]*\n)*"));
     }
     const std::vector<std::string> files = ScalaFiles(code.path());
     EXPECT_GE(files.size(), 10u);

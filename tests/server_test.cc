@@ -271,7 +271,9 @@ std::map<std::string, std::string> Files(const std::string& root) {
   std::map<std::string, std::string> files;
   if (!fs::exists(root)) return files;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = Slurp(e.path());
+    if (e.is_regular_file() && !InRunRecord(e.path())) {
+      files[fs::relative(e.path(), root).string()] = Slurp(e.path());
+    }
   }
   return files;
 }
@@ -967,7 +969,16 @@ TEST_F(ServerTest, EveryGenerationRouteWritesItsFilesOnce) {
 
     Answer again = Post(r.path, box.Headers("shop", r.writes_code), r.body);
     EXPECT_EQ(again.code(), 0) << again.Show();
-    EXPECT_EQ(again.data(), json::parse(R"({"filePaths":[]})")) << again.Show();
+    const json data = again.data();
+    EXPECT_EQ(data["filePaths"], json::array()) << again.Show();
+    EXPECT_EQ(data["status"], 0) << again.Show();
+    // Files the first call wrote are named as left alone, with the reason (a file that grows by
+    // appended sections has nothing to add and is not named).
+    ASSERT_FALSE(data["changes"].empty()) << again.Show();
+    for (const json& change : data["changes"]) {
+      EXPECT_EQ(change["action"], "kept") << change;
+      EXPECT_THAT(paths, ::testing::Contains(change["path"].get<std::string>())) << change;
+    }
   }
   // Every file on disk was listed by the call that wrote it.
   EXPECT_EQ(Keys(Files(code_out)), listed_code);

@@ -101,7 +101,8 @@ std::set<std::string> FilesUnder(const std::string& root) {
   std::set<std::string> files;
   if (!fs::exists(root)) return files;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (e.is_regular_file()) files.insert(fs::relative(e.path(), root).string());
+    if (e.is_regular_file() && !InRunRecord(e.path()))
+      files.insert(fs::relative(e.path(), root).string());
   }
   return files;
 }

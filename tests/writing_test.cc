@@ -246,7 +246,10 @@ TEST_F(WritingTest, FollowsASymlinkThatStaysInsideTheFolder) {
   fs::create_directory_symlink("../real-domain", Out() + "/pkg/domain");
   Result r = Run("domain", {"--mn", "user"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(NonFolders(Out()), (std::set<std::string>{"pkg/domain", "real-domain/user.go"}));
+  // The record keeps the file under the path the run was asked to write.
+  EXPECT_EQ(NonFolders(Out()),
+            (std::set<std::string>{"pkg/domain", "real-domain/user.go",
+                                   ".vantor/base/pkg/domain/user.go", ".vantor/manifest.json"}));
   EXPECT_THAT(Slurp(Out() + "/real-domain/user.go"), HasSubstr("package domain\n"));
 }
 
@@ -303,7 +306,11 @@ TEST_F(WritingTest, ConcurrentSkeletonRunsWriteEachFileOnceAndNeverReplaceIt) {
     printed.insert(file);
     EXPECT_EQ(runs.size(), 1u) << file;
   }
-  EXPECT_EQ(printed, NonFolders(Out()));
+  std::set<std::string> generated;
+  for (const std::string& name : NonFolders(Out())) {
+    if (!InRunRecord(name)) generated.insert(name);
+  }
+  EXPECT_EQ(printed, generated);
   ASSERT_THAT(printed, Contains("conf/app.conf"));
   EXPECT_THAT(conf, HasSubstr("\nxsrfkey = " + keys[writers["conf/app.conf"][0]] + "\n"));
 }

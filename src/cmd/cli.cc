@@ -146,9 +146,8 @@ void Cli::RunGen(const std::function<std::vector<std::string>(std::ostream&)>& g
   regen_.diff = flags_.diff;
   regen_.check = flags_.check;
   regen_.force = flags_.force;
-  if (regen_.diff && regen_.Writes()) return GenFail("--diff 只能和 --dry-run 或 --check 一起使用");
-  if (regen_.force && !regen_.Updating()) {
-    return GenFail("--force 只能和 --update、--dry-run 或 --check 一起使用");
+  if (std::string problem = regen_.Problem(/*flags=*/true); !problem.empty()) {
+    return GenFail(problem);
   }
   try {
     std::vector<std::string> paths;

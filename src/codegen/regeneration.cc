@@ -28,12 +28,25 @@ bool Regeneration::Changes() const {
 }
 
 int Regeneration::Status() const {
-  if (Writes() && std::any_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) {
-        return o.action == Action::kConflict;
-      })) {
+  if (Writes() && std::any_of(outcomes.begin(), outcomes.end(),
+                              [](const Outcome& o) { return o.action == Action::kConflict; })) {
     return 2;
   }
   return check && Changes() ? 1 : 0;
+}
+
+std::string Regeneration::Problem(bool flags) const {
+  const char* diff_name = flags ? "--diff" : "diff";
+  const char* force_name = flags ? "--force" : "force";
+  const std::string dry = flags ? "--dry-run" : "dryRun";
+  const std::string chk = flags ? "--check" : "check";
+  const std::string upd = flags ? "--update" : "update";
+  if (diff && Writes())
+    return std::string(diff_name) + " 只能和 " + dry + " 或 " + chk + " 一起使用";
+  if (force && !Updating()) {
+    return std::string(force_name) + " 只能和 " + upd + "、" + dry + " 或 " + chk + " 一起使用";
+  }
+  return "";
 }
 
 const char* ActionName(Action action) {
@@ -177,9 +190,9 @@ void Manifest::Render(const File& file, TemplateCache* cache, Regeneration& rege
   const std::optional<std::string> base = out_.Current(out_.Resolve(kBaseFolder + rel));
   // A file that grows gets its sections on top of what was generated before; a whole file is
   // generated afresh.
-  const std::string generated =
-      file.Appends() ? file.Text(base ? base : current, target.shown, cache)
-                     : file.Text(std::nullopt, target.shown, cache);
+  const std::string generated = file.Appends()
+                                    ? file.Text(base ? base : current, target.shown, cache)
+                                    : file.Text(std::nullopt, target.shown, cache);
   if (*current == generated) {
     // Nothing to write; a file generated before manifests existed gets its base now.
     if (!base && regen.Writes()) Record(rel, generated, file.CreateMode, regen);

@@ -44,13 +44,13 @@ struct Regeneration {
   std::string inputs;
 
   enum class Action {
-    kWritten,       // a new file
-    kUpdated,       // replaced by the new generation (or grown by appended sections)
-    kMerged,        // the user's edits and the new generation merged cleanly
-    kConflict,      // merged with conflict markers
-    kKept,          // an existing file a plain run leaves alone
-    kKeptNoBase,    // differs from the generation and there is no base to merge with
-    kKeptDeleted,   // deleted by the user after it was generated
+    kWritten,      // a new file
+    kUpdated,      // replaced by the new generation (or grown by appended sections)
+    kMerged,       // the user's edits and the new generation merged cleanly
+    kConflict,     // merged with conflict markers
+    kKept,         // an existing file a plain run leaves alone
+    kKeptNoBase,   // differs from the generation and there is no base to merge with
+    kKeptDeleted,  // deleted by the user after it was generated
   };
   struct Outcome {
     std::string path;  // as printed: the output folder's path and the relative path
@@ -60,6 +60,9 @@ struct Regeneration {
   std::vector<Outcome> outcomes;  // sorted by path once the run has decided
 
   bool Updating() const { return update || dry_run || check; }
+  // What is wrong with the chosen modes, naming them as command-line flags or, without `flags`,
+  // as the REST fields; "" when they go together.
+  std::string Problem(bool flags) const;
   bool Writes() const { return !dry_run && !check; }
   // Whether any outcome writes or would write a file.
   bool Changes() const;

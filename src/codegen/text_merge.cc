@@ -60,9 +60,9 @@ std::string UnifiedDiff(const std::string* before, const std::string& after,
   opts.flags |= GIT_DIFF_FORCE_TEXT;
   git_patch* patch = nullptr;
   // A null buffer is a missing file: the header then names /dev/null.
-  if (git_patch_from_buffers(&patch, before ? before->data() : nullptr,
-                             before ? before->size() : 0, before ? path.c_str() : nullptr,
-                             after.data(), after.size(), path.c_str(), &opts) != 0) {
+  if (git_patch_from_buffers(&patch, before ? before->data() : nullptr, before ? before->size() : 0,
+                             before ? path.c_str() : nullptr, after.data(), after.size(),
+                             path.c_str(), &opts) != 0) {
     Fail("diffing " + path);
   }
   git_buf buf{};

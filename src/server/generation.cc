@@ -47,10 +47,14 @@ std::string CheckDrumeName(const std::optional<std::string>& drume_name) {
 std::string GenerationController::Generate(const GenerationRoute& route,
                                            const RequestHeaders& headers, const std::string& body) {
   run::Options options;
+  codegen::Regeneration regen;
   try {
-    options = DecodeCommand(*route.command, body);
+    options = DecodeCommand(*route.command, body, &regen);
   } catch (const Error& e) {
     return ResponseError(kInvalid, e.what());
+  }
+  if (std::string m = regen.Problem(/*flags=*/false); !m.empty()) {
+    return ResponseError(kInvalid, m);
   }
   if (std::string m = ValidateCommand(*route.command, options); !m.empty()) {
     return ResponseError(kInvalid, m);
@@ -63,7 +67,7 @@ std::string GenerationController::Generate(const GenerationRoute& route,
     return ResponseError(kInvalid, e.what());
   }
   const run::Inputs in{headers.drumes_path.value_or(""), headers.code_path.value_or(""),
-                       *headers.drume_name};
+                       *headers.drume_name, &regen};
   std::vector<std::string> paths;
   try {
     Exclusive([&] { paths = driver_(route, in, options); });
@@ -76,7 +80,22 @@ std::string GenerationController::Generate(const GenerationRoute& route,
   } catch (...) {
     return ResponseError(kFailed, "生成失败：未知错误");
   }
-  return ResponseData({{"filePaths", paths}});
+  // Every file decided: what was (or, with dryRun or check, would be) done, why a file was kept,
+  // and the diffs asked for.
+  nlohmann::json changes = nlohmann::json::array();
+  for (const auto& o : regen.outcomes) {
+    nlohmann::json change = {{"path", o.path}, {"action", codegen::ActionName(o.action)}};
+    if (o.action != codegen::Regeneration::Action::kWritten &&
+        o.action != codegen::Regeneration::Action::kUpdated &&
+        o.action != codegen::Regeneration::Action::kMerged) {
+      std::string note = codegen::KeptLine(o);
+      note.pop_back();
+      change["note"] = std::move(note);
+    }
+    if (!o.diff.empty()) change["diff"] = o.diff;
+    changes.push_back(std::move(change));
+  }
+  return ResponseData({{"filePaths", paths}, {"changes", changes}, {"status", regen.Status()}});
 }
 
 void GenerationController::Exclusive(const std::function<void()>& fn) {

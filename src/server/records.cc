@@ -62,14 +62,33 @@ run::OptionValue Decode(const run::OptionSpec& option, const json* value) {
   return value->get<std::string>();
 }
 
+// The regeneration modes every generation route takes besides its command's options.
+struct Mode {
+  const char* key;
+  bool codegen::Regeneration::*flag;
+};
+const Mode kModes[] = {{"update", &codegen::Regeneration::update},
+                       {"dryRun", &codegen::Regeneration::dry_run},
+                       {"diff", &codegen::Regeneration::diff},
+                       {"check", &codegen::Regeneration::check},
+                       {"force", &codegen::Regeneration::force}};
+
+bool IsModeKey(const std::string& key) {
+  for (const Mode& m : kModes) {
+    if (EqualFold(m.key, key)) return true;
+  }
+  return false;
+}
+
 // The keys of `object` that name no option the route takes.
 void RefuseUnknownKeys(const run::CommandSpec& command, const json& object) {
   std::string known;
   for (const run::OptionSpec& o : command.options) {
     if (o.rest != run::RestUse::kNone) known += (known.empty() ? "" : ", ") + o.key;
   }
+  for (const Mode& m : kModes) known += (known.empty() ? "" : ", ") + std::string(m.key);
   for (auto it = object.begin(); it != object.end(); ++it) {
-    bool found = false;
+    bool found = IsModeKey(it.key());
     for (const run::OptionSpec& o : command.options) {
       found = found || (o.rest != run::RestUse::kNone && EqualFold(o.key, it.key()));
     }
@@ -118,7 +137,8 @@ std::string CommandsAnswer() {
   return ResponseData({{"commands", std::move(commands)}});
 }
 
-run::Options DecodeCommand(const run::CommandSpec& command, const std::string& body) {
+run::Options DecodeCommand(const run::CommandSpec& command, const std::string& body,
+                           codegen::Regeneration* modes) {
   json parsed = json::object();  // an empty body gives no options
   if (body.find_first_not_of(" \t\r\n") != std::string::npos) {
     try {
@@ -129,6 +149,12 @@ run::Options DecodeCommand(const run::CommandSpec& command, const std::string& b
     if (!parsed.is_object()) throw Error("请求体必须是JSON对象");
   }
   RefuseUnknownKeys(command, parsed);
+  for (const Mode& m : kModes) {
+    const json* value = FindKey(parsed, m.key);
+    if (value == nullptr || value->is_null()) continue;
+    if (!value->is_boolean()) throw Error("字段 " + FieldName(m.key) + " 的值必须是true 或 false");
+    if (modes != nullptr) modes->*m.flag = value->get<bool>();
+  }
   run::Options options;
   for (const run::OptionSpec& o : command.options) {
     if (o.rest == run::RestUse::kNone) continue;

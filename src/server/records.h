@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/regeneration.h"
 #include "run/command.h"
 #include "run/family.h"
 #include "run/options.h"
@@ -32,8 +33,10 @@ std::string CommandsAnswer();
 // their letter case (an exact match first); an absent key or a null value is the empty value, and
 // an empty body gives every option the empty value. Every option the route takes gets a value.
 // Throws Error, naming what is wrong, for a body that is not JSON or not an object, a key the
-// route does not take and a value of another JSON type.
-run::Options DecodeCommand(const run::CommandSpec& command, const std::string& body);
+// route does not take and a value of another JSON type. The regeneration modes every route takes
+// (update, dryRun, diff, check, force: booleans) go into `modes`.
+run::Options DecodeCommand(const run::CommandSpec& command, const std::string& body,
+                           codegen::Regeneration* modes = nullptr);
 
 // The message of the first option the route requires (in declaration order) that is empty, or "".
 std::string ValidateCommand(const run::CommandSpec& command, const run::Options& options);

@@ -247,7 +247,7 @@ const Site kNotFromTheFolder[] = {
     {"src/go_service/settings.cc", "环境变量"},
     {"src/go_service/start_up.cc", "无法读取启动文件"},
     // Names the sub-project option's value. The project name it also wants as a folder name is a
-    // DNS label whenever validate passes (the project name row above).
+    // DNS label whenever validate passes (the first row of kRefusals).
     {"src/scala_service/common/layout.cc", "不能用作文件夹名称"},
     {"src/scala_service/common/model.cc", "找不到名为"},
     {"src/scala_service/http/model.cc", "找不到名为"},

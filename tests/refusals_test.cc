@@ -1,7 +1,8 @@
 // Every refusal of a generator whose cause is in the description folder, tied to a folder on
 // which `vantor validate` reports that cause as an error in the file that holds it. The folders are
-// the bundled example with one line changed. A refusal added to a generator without a row here
-// (or a reason in one of the lists below) fails EveryGeneratorRefusalIsListed.
+// the bundled example with a line changed (or, where a name must follow, the few lines naming it).
+// A refusal added to a generator without a row here (or a reason in the list below) fails
+// EveryGeneratorRefusalIsListed.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -27,47 +28,198 @@ struct Site {
   const char* text;
 };
 
+// One change of the example: `old_text`, written once in `file`, becomes `new_text`; without
+// `old_text` the file is new.
+struct Edit {
+  const char* file;
+  const char* old_text;
+  const char* new_text;
+};
+
 struct Refusal {
   const char* what;
-  const char* file;      // in the example's folder
-  const char* old_text;  // written once in it
-  const char* new_text;
+  const char* file;  // in the example's folder: where validate reports it
+  std::vector<Edit> edits;
   std::vector<std::string> gen;  // the arguments after "gen"
   const char* gen_says;          // a piece of the generator's message
   const char* validate_says;     // a piece of validate's error in `file`
   Site site;
 };
 
+const char kNewSchema[] =
+    "version: v1\nkind: Schema\nmetadata:\n  name: 1item\n  attributes:\n  - name: sku\n";
+
 const Refusal kRefusals[] = {
     {"project name that is no DNS label",
      "project.yaml",
-     "  name: shop\n",
-     "  name: City_Library\n",
+     {{"project.yaml", "  name: shop\n", "  name: City_Library\n"}},
      {"go-project", "--wf", "beego", "--pf", "pg", "--mf", "sarama", "--dw", "k8s"},
      "\"City_Library\" 不能用作项目名称",
      "project.yaml:4:3: 项目文件project的metadata.name \"City_Library\" 不能用作项目名称",
      {"src/go_service/project/generator.cc", "Error(problem)"}},
+    {"project name empty (Scala package)",
+     "project.yaml",
+     {{"project.yaml", "  name: shop\n", "  name: \"\"\n"}},
+     {"akka-domain", "--mn", "order"},
+     "项目名称为空，无法确定Scala包名",
+     "project.yaml:4:3: 项目名称为空，无法确定Scala包名",
+     {"src/scala_service/common/layout.cc", "项目名称为空"}},
+    {"contact e-mail with a control character (Dockerfile)",
+     "project.yaml",
+     {{"project.yaml", "    email: xiaoming.wang@example.com",
+       "    email: \"xiaoming.wang@example.com\\t\""}},
+     {"go-project"},
+     "项目文件project的metadata.contact.email 含有换行或控制字符",
+     "project.yaml:9:3: 项目文件project的metadata.contact.email 含有换行或控制字符",
+     {"src/go_service/settings.cc", "不能写入Dockerfile的一行"}},
+    {"contact name ending in a backslash (Dockerfile)",
+     "project.yaml",
+     {{"project.yaml", "    name: 王小明", "    name: 王小明\\"}},
+     {"go-project"},
+     "项目文件project的metadata.contact.name 以\"\\\"结尾",
+     "project.yaml:9:3: 项目文件project的metadata.contact.name 以\"\\\"结尾",
+     {"src/go_service/settings.cc", "在Dockerfile中会把下一行接到这一行"}},
+    {"schema member that is no Go field name",
+     "schemas/address.yaml",
+     {{"schemas/address.yaml", "  - name: zipCode", "  - name: 9zip"}},
+     {"domain", "--mn", "address", "--mt", "valueObject"},
+     "schema address 的属性 \"9zip\" 的名称不能用作Go字段名",
+     "address.yaml:4:3: schema address 的属性 \"9zip\" 的名称不能用作Go字段名",
+     {"src/go_service/names.cc", "的名称不能用作Go字段名"}},
+    {"schema nesting a schema whose name is no Go type name",
+     "schemas/order.yaml",
+     {{"schemas/order.yaml", "      array: orderItem", "      array: 1item"},
+      {"schemas/1item.yaml", nullptr, kNewSchema}},
+     {"domain", "--mn", "order", "--mt", "entity"},
+     "schema order 的属性 items 的类型 schema \"1item\" 的名称不能用作Go类型名",
+     "order.yaml:4:3: schema order 的属性 items 的类型 schema \"1item\" 的名称不能用作Go类型名",
+     {"src/go_service/names.cc", "的名称不能用作Go类型名"}},
+    {"service name that is no Go identifier",
+     "services/order/service.yaml",
+     {{"services/order/service.yaml", "  name: order", "  name: 1order"},
+      {"api/http/order.yaml", "  service: order", "  service: 1order"}},
+     {"service", "--sn", "1order", "--pn", "order"},
+     "服务名称 \"1order\" 不能用作生成代码中的Go标识符",
+     "service.yaml:4:3: 服务名称 \"1order\" 不能用作生成代码中的Go标识符",
+     {"src/go_service/names.cc", "不能用作生成代码中的Go标识符"}},
+    {"service name giving a file name Go skips",
+     "services/order/service.yaml",
+     {{"services/order/service.yaml", "  name: order", "  name: _order"},
+      {"api/http/order.yaml", "  service: order", "  service: _order"}},
+     {"service", "--sn", "_order", "--pn", "order"},
+     "服务名称 \"_order\" 生成的文件名 _order.go 会被Go忽略",
+     "service.yaml:4:3: 服务名称 \"_order\" 生成的文件名 _order.go 会被Go忽略",
+     {"src/go_service/names.cc", "会被Go忽略"}},
+    {"entity without an id member",
+     "schemas/order.yaml",
+     {{"schemas/order.yaml", "  - name: id\n", "  - name: ident\n"}},
+     {"domain", "--mn", "order", "--mt", "entity"},
+     "schema order 没有id属性，无法生成实体",
+     "order.yaml:4:3: schema order 没有id属性，无法生成实体",
+     {"src/go_service/domain/generator.cc", "没有id属性"}},
+    {"entity id that is no int64",
+     "schemas/order.yaml",
+     {{"schemas/order.yaml", "      primitive: int64", "      primitive: int32"}},
+     {"domain", "--mn", "order", "--mt", "entity"},
+     "schema order 的id属性必须是int64类型",
+     "order.yaml:4:3: schema order 的id属性必须是int64类型",
+     {"src/go_service/domain/generator.cc", "的id属性必须是int64类型"}},
+    {"payload leaves of one name",
+     "services/order/methods/createOrder.yaml",
+     {{"services/order/methods/createOrder.yaml", "  - name: items", "  - name: city"}},
+     {"service", "--sn", "order", "--pn", "order"},
+     "方法 createOrder 的payload 中 city 与 shippingAddress.city 展开后同名",
+     "createOrder.yaml:4:3: 方法 createOrder 的payload 中 city 与 shippingAddress.city 展开后同名",
+     {"src/go_service/input_fields.cc", "展开后同名"}},
+    {"payload member named like a method of the input",
+     "services/order/methods/createOrder.yaml",
+     {{"services/order/methods/createOrder.yaml", "  - name: items", "  - name: valid"}},
+     {"service", "--sn", "order", "--pn", "order"},
+     "的字段名 Valid 与输入结构的方法同名",
+     "createOrder.yaml:4:3: 方法 createOrder 的payload属性 valid 的字段名 Valid "
+     "与输入结构的方法同名",
+     {"src/go_service/input_fields.cc", "与输入结构的方法同名"}},
+    {"create payload member of another type than the entity's",
+     "services/order/methods/createOrder.yaml",
+     {{"services/order/methods/createOrder.yaml", "      array: orderItem", "      array: string"}},
+     {"service", "--sn", "order", "--pn", "order"},
+     "方法 createOrder 的payload属性 items 与实体的同名属性类型不同",
+     "createOrder.yaml:4:3: 方法 createOrder 的payload属性 items 与实体的同名属性类型不同",
+     {"src/go_service/service/common/service.cc", "与实体的同名属性类型不同"}},
+    {"entity methods without the entity's schema",
+     "services/order/methods/createOrder.yaml",
+     {{"services/order/service.yaml", "  name: order", "  name: Order"},
+      {"api/http/order.yaml", "  service: order", "  service: Order"}},
+     {"service", "--sn", "Order", "--pn", "order"},
+     "服务 Order 的方法 createOrder 需要名为 Order 的schema作为实体",
+     "createOrder.yaml:4:3: 服务 Order 的方法 createOrder 需要名为 Order 的schema作为实体",
+     {"src/go_service/service/common/service.cc", "的schema作为实体"}},
+    {"get payload without the entity's id",
+     "services/order/methods/getOrder.yaml",
+     {{"services/order/methods/getOrder.yaml", "  - ref: orderId", "  - ref: userId"}},
+     {"service", "--sn", "order", "--pn", "order"},
+     "服务 order 的方法 getOrder 的payload缺少属性 orderId",
+     "getOrder.yaml:4:3: 服务 order 的方法 getOrder 的payload缺少属性 orderId",
+     {"src/go_service/service/common/service.cc", "的payload缺少属性"}},
     {"method type neither command nor query (service)",
      "services/order/methods/createOrder.yaml",
-     "type: command",
-     "type: querry",
+     {{"services/order/methods/createOrder.yaml", "type: command", "type: querry"}},
      {"service", "--sn", "order", "--pn", "order"},
      "的类型 \"querry\" 既不是command也不是query，无法生成应用服务",
      "createOrder.yaml:5:3: description file",
      {"src/go_service/service/common/service.cc", "既不是command也不是query，无法生成应用服务"}},
     {"method type neither command nor query (HTTP port)",
      "services/order/methods/createOrder.yaml",
-     "type: command",
-     "type: querry",
+     {{"services/order/methods/createOrder.yaml", "type: command", "type: querry"}},
      {"http", "--sfn", "order", "--rn", "order"},
      "的方法类型 \"querry\" 既不是command也不是query，无法生成控制器",
      "\"metadata.type\" is \"querry\", neither command nor query; did you mean \"query\"?",
      {"src/go_service/http/beego/port.cc", "既不是command也不是query，无法生成控制器"}},
+    {"method named like a method of beego.Controller",
+     "api/http/order.yaml",
+     {{"api/http/order.yaml", "  - method: payOrder", "  - method: finish"},
+      {"services/order/methods/payOrder.yaml", "  name: payOrder", "  name: finish"}},
+     {"http", "--sfn", "order", "--rn", "order"},
+     "方法名称 \"finish\" 会成为控制器方法 Finish，与beego.Controller的同名方法冲突",
+     "order.yaml:36:5: 方法名称 \"finish\" 会成为控制器方法 "
+     "Finish，与beego.Controller的同名方法冲突",
+     {"src/go_service/http/generator.cc", "与beego.Controller的同名方法冲突"}},
+    {"parameter the method's payload lacks (beego port)",
+     "api/http/order.yaml",
+     {{"api/http/order.yaml", "    - ref: offset", "    - ref: orderId"}},
+     {"http", "--sfn", "order", "--rn", "order"},
+     "的参数 orderId 在方法的payload中没有同名同类型的属性",
+     "order.yaml:29:5: HTTP服务 order 的端点 listOrder 的参数 orderId "
+     "在方法的payload中没有同名同类型的属性",
+     {"src/go_service/http/beego/port.cc", "在方法的payload中没有同名同类型的属性"}},
+    {"path parameter a URL cannot carry (beego port)",
+     "api/http/order.yaml",
+     {{"api/http/order.yaml", "      post: \"\"", "      post: /{items}"}},
+     {"http", "--sfn", "order", "--rn", "order"},
+     "参数 items 的类型 array 无法从URL中读取",
+     "order.yaml:7:5: 参数 items 的类型 array 无法从URL中读取",
+     {"src/go_service/http/beego/params.cc", "无法从URL中读取"}},
+    {"path parameter of a schema type (OpenAPI)",
+     "api/http/order.yaml",
+     {{"api/http/order.yaml", "      put: /{orderId}", "      put: /{shippingAddress}"}},
+     {"openapi"},
+     "的 path 参数 shippingAddress 的类型 address 不能写进OpenAPI 2.0文档",
+     "order.yaml:15:5: HTTP服务 order 的端点 updateOrder 的 path 参数 shippingAddress 的类型 "
+     "address "
+     "不能写进OpenAPI 2.0文档",
+     {"src/openapi/builder.cc", "不能写进OpenAPI 2.0文档"}},
+    {"route verb Akka HTTP has no directive for",
+     "api/http/order.yaml",
+     {{"api/http/order.yaml", "      put: /{orderId}", "      trace: /{orderId}"}},
+     {"akka-http", "--rn", "order"},
+     "的路由方法 \"TRACE\" 在Akka HTTP中没有对应的指令",
+     "order.yaml:15:5: HTTP服务 order 的方法 updateOrder 的路由方法 \"TRACE\" 在Akka "
+     "HTTP中没有对应的指令",
+     {"src/scala_service/http/model.cc", "在Akka HTTP中没有对应的指令"}},
     // The reader refuses these for every generator, with the message validate prints.
     {"route with a misspelt verb",
      "api/http/order.yaml",
-     "      put: /{orderId}",
-     "      pots: /{orderId}",
+     {{"api/http/order.yaml", "      put: /{orderId}", "      pots: /{orderId}"}},
      {"openapi"},
      "\"metadata.endpoints[1].route.pots\" is not an HTTP verb; the verbs are get, head, post, "
      "put, "
@@ -76,8 +228,7 @@ const Refusal kRefusals[] = {
      {"", ""}},
     {"two endpoints on one verb and path",
      "api/http/order.yaml",
-     "      get: /{orderId}",
-     "      put: /{orderId}",
+     {{"api/http/order.yaml", "      get: /{orderId}", "      put: /{orderId}"}},
      {"http", "--sfn", "order", "--rn", "order"},
      "\"metadata.endpoints[2].route.put\" repeats the route PUT /orders/{orderId} of the endpoint "
      "\"updateOrder\" (",
@@ -95,42 +246,13 @@ const Site kNotFromTheFolder[] = {
     {"src/go_service/service/generator.cc", "找不到名为\" + serviceName_"},
     {"src/go_service/settings.cc", "环境变量"},
     {"src/go_service/start_up.cc", "无法读取启动文件"},
+    // Names the sub-project option's value. The project name it also wants as a folder name is a
+    // DNS label whenever validate passes (the first row of kRefusals).
+    {"src/scala_service/common/layout.cc", "不能用作文件夹名称"},
     {"src/scala_service/common/model.cc", "找不到名为"},
     {"src/scala_service/http/model.cc", "找不到名为"},
     {"src/scala_service/http/generator.cc", "没有对应的服务"},
     {"src/openapi/yaml.cc", "\"openapi: \""},
-};
-
-// Refusals caused by the folder that validate does not report yet. Each one moved from here to
-// kRefusals with a validate check is a mistake found before a run.
-const Site kNotYetReported[] = {
-    {"src/go_service/names.cc", "不能用作生成代码中的Go标识符"},
-    {"src/go_service/names.cc", "会被Go忽略"},
-    {"src/go_service/names.cc", "的名称不能用作Go类型名"},
-    {"src/go_service/names.cc", "的名称不能用作Go字段名"},
-    {"src/go_service/names.cc", "不是对象类型"},
-    {"src/go_service/domain/generator.cc", "没有id属性"},
-    {"src/go_service/domain/generator.cc", "的id属性必须是int64类型"},
-    {"src/go_service/http/beego/params.cc", "无法从URL中读取"},
-    {"src/go_service/http/beego/port.cc", "没有route"},
-    {"src/go_service/http/beego/port.cc", "在方法的payload中没有同名同类型的属性"},
-    {"src/go_service/http/generator.cc", "没有基础路径"},
-    {"src/go_service/http/generator.cc", "与beego.Controller的同名方法冲突"},
-    {"src/go_service/input_fields.cc", "展开后同名"},
-    {"src/go_service/input_fields.cc", "与输入结构的方法同名"},
-    {"src/go_service/service/common/service.cc", "与实体的同名属性类型不同"},
-    {"src/go_service/service/common/service.cc", "的schema作为实体"},
-    {"src/go_service/service/common/service.cc", "的payload缺少属性"},
-    {"src/go_service/settings.cc", "不能写入Dockerfile的一行"},
-    {"src/go_service/settings.cc", "在Dockerfile中会把下一行接到这一行"},
-    {"src/scala_service/common/layout.cc", "项目名称为空"},
-    {"src/scala_service/common/layout.cc", "不能用作文件夹名称"},
-    {"src/scala_service/common/model.cc", "的类型不是对象"},
-    {"src/scala_service/common/model.cc", "的payload不是对象"},
-    {"src/scala_service/http/model.cc", "没有路由"},
-    {"src/scala_service/http/model.cc", "在Akka HTTP中没有对应的指令"},
-    {"src/openapi/builder.cc", "不能写进OpenAPI 2.0文档"},
-    {"src/openapi/builder.cc", "不是对象，无法写成表单参数"},
 };
 
 void Replace(const fs::path& path, const std::string& old_text, const std::string& new_text) {
@@ -149,7 +271,13 @@ TEST(RefusalTest, ValidateReportsWhatEachGeneratorRefuses) {
     const fs::path folder = fs::path(tmp.path()) / "drumes/shop";
     fs::create_directories(folder.parent_path());
     fs::copy(kSource + "/examples/drumes/shop", folder, fs::copy_options::recursive);
-    Replace(folder / r.file, r.old_text, r.new_text);
+    for (const Edit& edit : r.edits) {
+      if (edit.old_text == nullptr) {
+        std::ofstream(folder / edit.file, std::ios::binary) << edit.new_text;
+      } else {
+        Replace(folder / edit.file, edit.old_text, edit.new_text);
+      }
+    }
     const std::string drumes = tmp.path() + "/drumes/";
     const std::string code = tmp.path() + "/code/";
     fs::create_directories(code);
@@ -210,7 +338,6 @@ TEST(RefusalTest, EveryGeneratorRefusalIsListed) {
     if (r.site.file[0] != '\0') sites.push_back(r.site);
   }
   sites.insert(sites.end(), std::begin(kNotFromTheFolder), std::end(kNotFromTheFolder));
-  sites.insert(sites.end(), std::begin(kNotYetReported), std::end(kNotYetReported));
   std::set<size_t> used;
   const auto statements = ThrowStatements();
   ASSERT_GT(statements.size(), 20u);

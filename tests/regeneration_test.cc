@@ -69,12 +69,12 @@ class Workspace {
   TempDir tmp_;
 };
 
-const std::vector<std::string> kOrder = {"domain", "--mn",  "order", "--mt",
-                                         "entity", "--pf", "pg"};
+const std::vector<std::string> kOrder = {"domain", "--mn", "order", "--mt", "entity", "--pf", "pg"};
 const char kEntity[] = "pkg/domain/order.go";
 const char kNewField[] = "\tNote string `json:\"note\"`";
-const char kHandWritten[] = "\n// Paid says whether the order is paid; written by hand.\n"
-                            "func (order *Order) IsPaid() bool { return order.Paid }\n";
+const char kHandWritten[] =
+    "\n// Paid says whether the order is paid; written by hand.\n"
+    "func (order *Order) IsPaid() bool { return order.Paid }\n";
 
 void AddNoteAttribute(const Workspace& w) {
   Replace(w.Description("schemas/order.yaml"), "  - name: paid\n",
@@ -84,27 +84,20 @@ void AddNoteAttribute(const Workspace& w) {
 
 struct Scenario {
   const char* what;
-  std::vector<std::string> command;                // the gen sub-command and its flags
+  std::vector<std::string> command;                 // the gen sub-command and its flags
   std::function<void(const Workspace&)> edit_code;  // what the user did to the generated files
   std::function<void(const Workspace&)> edit_description;
-  int check_before;                          // --check's status before --update
-  const char* listed;                        // the dry run's line for `file`, or "" for none
-  const char* file;                          // the file the scenario is about
-  int update_status;                         // --update's status
-  const char* update_err;                    // a piece of --update's standard error, or ""
+  int check_before;        // --check's status before --update
+  const char* listed;      // the dry run's line for `file`, or "" for none
+  const char* file;        // the file the scenario is about
+  int update_status;       // --update's status
+  const char* update_err;  // a piece of --update's standard error, or ""
   std::function<void(const Workspace&, const std::string& text)> after;  // `file` afterwards
 };
 
 const Scenario kScenarios[] = {
-    {"untouched file: replaced by the new generation",
-     kOrder,
-     [](const Workspace&) {},
-     AddNoteAttribute,
-     1,
-     "updated",
-     kEntity,
-     0,
-     "",
+    {"untouched file: replaced by the new generation", kOrder, [](const Workspace&) {},
+     AddNoteAttribute, 1, "updated", kEntity, 0, "",
      [](const Workspace& w, const std::string& text) {
        // Exactly what a fresh folder gets.
        TempDir fresh;
@@ -112,44 +105,30 @@ const Scenario kScenarios[] = {
                   w.Drumes(), "-c", fresh.path() + "/", "-n", "shop"});
        EXPECT_EQ(text, Slurp(fresh.path() + "/shop/" + kEntity));
      }},
-    {"edited apart from the change: merged, the hand-written method kept",
-     kOrder,
+    {"edited apart from the change: merged, the hand-written method kept", kOrder,
      [](const Workspace& w) { Write(w.Out() / kEntity, Slurp(w.Out() / kEntity) + kHandWritten); },
-     AddNoteAttribute,
-     1,
-     "merged",
-     kEntity,
-     0,
-     "",
+     AddNoteAttribute, 1, "merged", kEntity, 0, "",
      [](const Workspace&, const std::string& text) {
        EXPECT_THAT(text, HasSubstr(kNewField));
        EXPECT_THAT(text, HasSubstr(kHandWritten));
      }},
-    {"edited on the same lines: conflict markers, both sides kept, status 2",
-     kOrder,
-     [](const Workspace& w) { Replace(w.Out() / kEntity, "// 订单状态\n", "// 订单的状态，手写\n"); },
+    {"edited on the same lines: conflict markers, both sides kept, status 2", kOrder,
+     [](const Workspace& w) {
+       Replace(w.Out() / kEntity, "// 订单状态\n", "// 订单的状态，手写\n");
+     },
      [](const Workspace& w) {
        Replace(w.Description("schemas/order.yaml"), "description: 订单状态", "description: 状态码");
      },
-     1,
-     "conflict",
-     kEntity,
-     2,
-     "合并有冲突",
+     1, "conflict", kEntity, 2, "合并有冲突",
      [](const Workspace&, const std::string& text) {
        EXPECT_THAT(text, HasSubstr("<<<<<<< yours:pkg/domain/order.go\n"));
        EXPECT_THAT(text, HasSubstr("// 订单的状态，手写\n=======\n"));
        EXPECT_THAT(text, HasSubstr("// 状态码\n>>>>>>> generated:pkg/domain/order.go\n"));
      }},
-    {"deleted by the user: stays deleted",
-     kOrder,
-     [](const Workspace& w) { fs::remove(w.Out() / kEntity); },
-     AddNoteAttribute,
+    {"deleted by the user: stays deleted", kOrder,
+     [](const Workspace& w) { fs::remove(w.Out() / kEntity); }, AddNoteAttribute,
      1,  // the other files of the model change
-     "kept",
-     kEntity,
-     0,
-     "已被删除，没有重新生成",
+     "kept", kEntity, 0, "已被删除，没有重新生成",
      [](const Workspace& w, const std::string&) {
        EXPECT_FALSE(fs::exists(w.Out() / kEntity));
        // --force brings it back.
@@ -157,18 +136,14 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(forced.status, 0) << forced.err;
        EXPECT_THAT(Slurp(w.Out() / kEntity), HasSubstr(kNewField));
      }},
-    {"no base (generated before records existed): kept as it is",
-     kOrder,
+    {"no base (generated before records existed): kept as it is", kOrder,
      [](const Workspace& w) {
        fs::remove_all(w.Out() / ".vantor");
        Write(w.Out() / kEntity, Slurp(w.Out() / kEntity) + kHandWritten);
      },
      AddNoteAttribute,
      0,  // nothing may be written without a base
-     "kept",
-     kEntity,
-     0,
-     "no base, kept",
+     "kept", kEntity, 0, "no base, kept",
      [](const Workspace&, const std::string& text) {
        EXPECT_THAT(text, Not(HasSubstr(kNewField)));
        EXPECT_THAT(text, HasSubstr(kHandWritten));
@@ -195,30 +170,18 @@ const Scenario kScenarios[] = {
        EXPECT_THAT(text, HasSubstr("func CreateCustomerRepository("));
        EXPECT_THAT(text, HasSubstr("// Package factory makes the repositories; edited by hand.\n"));
      }},
-    {"read-only file: the run is refused, nothing written",
-     kOrder,
+    {"read-only file: the run is refused, nothing written", kOrder,
      [](const Workspace& w) { fs::permissions(w.Out() / kEntity, fs::perms::owner_read); },
-     AddNoteAttribute,
-     1,
-     "updated",
-     kEntity,
-     1,
-     "是只读的",
+     AddNoteAttribute, 1, "updated", kEntity, 1, "是只读的",
      [](const Workspace& w, const std::string& text) {
        EXPECT_THAT(text, Not(HasSubstr(kNewField)));
        EXPECT_THAT(Slurp(w.Out() / "pkg/infrastructure/pg/models/order.go"),
                    Not(HasSubstr("Note string")));
        fs::permissions(w.Out() / kEntity, fs::perms::owner_all);
      }},
-    {"description unchanged: nothing to do",
-     kOrder,
+    {"description unchanged: nothing to do", kOrder,
      [](const Workspace& w) { Write(w.Out() / kEntity, Slurp(w.Out() / kEntity) + kHandWritten); },
-     [](const Workspace&) {},
-     0,
-     "",
-     kEntity,
-     0,
-     "",
+     [](const Workspace&) {}, 0, "", kEntity, 0, "",
      [](const Workspace&, const std::string& text) { EXPECT_THAT(text, HasSubstr(kHandWritten)); }},
 };
 
@@ -283,7 +246,9 @@ TEST(RegenerationTest, RefusesABrokenRecordAndBadModes) {
   const Case cases[] = {
       {"not JSON", "{", {}, "不是有效的JSON"},
       {"another version", "{\"version\": 7, \"files\": {}}", {"--update"}, "的版本 7 不受支持"},
-      {"an entry without its id", "{\"version\": 1, \"files\": {\"a.go\": {}}}", {"--check"},
+      {"an entry without its id",
+       "{\"version\": 1, \"files\": {\"a.go\": {}}}",
+       {"--check"},
        "a.go 的记录缺少字段generated"},
       {"--diff alone", nullptr, {"--diff"}, "--diff 只能和 --dry-run 或 --check 一起使用"},
       {"--force alone", nullptr, {"--force"}, "--force 只能和"},

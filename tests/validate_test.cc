@@ -238,6 +238,32 @@ TEST(ValidateTest, MistakesNameTheNearestKnownWord) {
   }
 }
 
+// What a generator would refuse is said once, where the element it concerns is written: a member
+// of a nested schema at that schema, not again at each schema, payload and endpoint using it. A
+// folder the reader could read only in part is not checked for it.
+TEST(ValidateTest, GeneratorRefusalsAreSaidOnceAtTheirElement) {
+  TempDir tmp;
+  fs::copy(kSource + "/examples/drumes/shop", tmp.path() + "/shop", fs::copy_options::recursive);
+  // The schema order, read first, nests orderItem.
+  const std::string item = tmp.path() + "/shop/schemas/orderItem.yaml";
+  std::string text = Slurp(item);
+  ASSERT_NE(text.find("  - name: price"), std::string::npos);
+  text.replace(text.find("  - name: price"), 15, "  - name: 9price");
+  Write(item, text);
+  Result r = Validate({}, "shop", tmp.path() + "/");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, item +
+                       ":4:3: schema orderItem 的属性 \"9price\" 的名称不能用作Go字段名，"
+                       "请修改描述中的名称\n");
+
+  const std::string method = tmp.path() + "/shop/services/order/methods/payOrder.yaml";
+  Write(method, "metadata:\n  name: [\n");
+  Result partial = Validate({}, "shop", tmp.path() + "/");
+  EXPECT_EQ(partial.status, 1);
+  EXPECT_THAT(partial.out, ::testing::HasSubstr(method + ":"));
+  EXPECT_THAT(partial.out, ::testing::Not(::testing::HasSubstr("Go字段名")));
+}
+
 TEST(ValidateTest, MissingFolderIsOneProblem) {
   TempDir tmp;
   Result r = Validate({}, "nothing", tmp.path() + "/");

@@ -167,7 +167,7 @@ void Cli::RunGen(const std::function<std::vector<std::string>(std::ostream&)>& g
       if (regen_.Writes() && o.action != codegen::Regeneration::Action::kWritten &&
           o.action != codegen::Regeneration::Action::kUpdated &&
           o.action != codegen::Regeneration::Action::kMerged) {
-        err_ << KeptLine(o);
+        err_ << KeptLine(o, /*written=*/true);
       }
     }
     err_.flush();

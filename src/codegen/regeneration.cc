@@ -67,14 +67,15 @@ const char* ActionName(Action action) {
   return "kept";
 }
 
-std::string KeptLine(const Regeneration::Outcome& o) {
+std::string KeptLine(const Regeneration::Outcome& o, bool written) {
   switch (o.action) {
     case Action::kKeptNoBase:
       return "已存在且没有生成记录，未改动（no base, kept）：" + o.path + "\n";
     case Action::kKeptDeleted:
       return "已被删除，没有重新生成（加--force会重新生成）：" + o.path + "\n";
     case Action::kConflict:
-      return "合并有冲突，请处理文件中的冲突标记：" + o.path + "\n";
+      return written ? "合并有冲突，请处理文件中的冲突标记：" + o.path + "\n"
+                     : "合并会有冲突（未写入）：" + o.path + "\n";
     default:
       return "已存在，未改动：" + o.path + "\n";
   }

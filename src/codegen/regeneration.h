@@ -72,8 +72,9 @@ struct Regeneration {
 
 // The word naming an action in listings: written, updated, merged, conflict, kept.
 const char* ActionName(Regeneration::Action action);
-// The line a kept file gets on standard error, ending in a newline.
-std::string KeptLine(const Regeneration::Outcome& outcome);
+// The line a kept or conflicted file gets on standard error, ending in a newline; `written`
+// says whether the run wrote (a dry run's conflict is only foreseen).
+std::string KeptLine(const Regeneration::Outcome& outcome, bool written);
 // The dry-run and check listing: "ACTION PATH" lines, then the diffs when asked for.
 std::string Listing(const Regeneration& regen);
 

@@ -197,7 +197,8 @@ std::string FieldPaths::Of(const std::string& dotted_name) {
 const dsl::expr::Object& SchemaObject(const dsl::expr::CustomType& schema) {
   const dsl::expr::Object* object =
       schema.Attribute() ? dsl::expr::AsObject(schema.Attribute()->Type) : nullptr;
-  if (object == nullptr) throw Error("schema " + schema.Name() + " 不是对象类型，无法生成領域模型");
+  // The reader makes every schema an object.
+  if (object == nullptr) throw Fault("schema " + schema.Name() + " 不是对象类型，无法生成領域模型");
   return *object;
 }
 

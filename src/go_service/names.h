@@ -64,7 +64,7 @@ class FieldPaths {
   std::unordered_map<std::string, std::string> converted_;
 };
 
-// The top-level object of a schema's type; throws Error naming the schema when it has none.
+// The top-level object of a schema's type (a Fault naming the schema when it has none).
 const dsl::expr::Object& SchemaObject(const dsl::expr::CustomType& schema);
 
 // The conditions a repository's Find applies: its query options are a list query's fields under

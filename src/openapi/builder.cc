@@ -1,6 +1,7 @@
 #include "openapi/builder.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "base/error.h"
@@ -127,11 +128,14 @@ class Builder {
       for (auto& [key, value] : ExtensionsFromExprWithPrefix(hs->Service->Meta, kExtensionPrefix)) {
         doc_.Paths[key] = value;
       }
-      for (expr::HTTPEndpointExpr* e : hs->HTTPEndpoints) {
-        if (!MustGenerate(e->Meta) || !MustGenerate(e->Method->Meta)) continue;
-        for (size_t i = 0; i < e->Routes.size(); ++i) BuildPath(*e->Routes[i], i, base_path);
-      }
+      for (expr::HTTPEndpointExpr* e : hs->HTTPEndpoints) BuildEndpoint(*e, base_path);
     }
+  }
+
+  // The operations of the endpoint's routes, unless it or its method is left out.
+  void BuildEndpoint(const expr::HTTPEndpointExpr& e, const std::string& base_path) {
+    if (!MustGenerate(e.Meta) || !MustGenerate(e.Method->Meta)) return;
+    for (size_t i = 0; i < e.Routes.size(); ++i) BuildPath(*e.Routes[i], i, base_path);
   }
 
   std::vector<Parameter> ParamsFromExpr(const expr::MappedAttributeExpr* params,
@@ -263,8 +267,9 @@ class Builder {
   std::vector<Parameter> FormFields(const expr::HTTPEndpointExpr& e, const std::string& owner) {
     std::vector<Parameter> out;
     const expr::Object* fields = expr::AsObject(e.Body->Type);
+    // Only a body the model marks multipart is written so, and the reader marks none.
     if (fields == nullptr) {
-      throw Error(owner + " 的multipart请求体 " + TypeNameOf(e.Body) +
+      throw Fault(owner + " 的multipart请求体 " + TypeNameOf(e.Body) +
                   " 不是对象，无法写成表单参数");
     }
     const expr::AttributeExpr* holder = e.Body;
@@ -439,6 +444,39 @@ std::vector<Tag> TagsFromExpr(const expr::MetaExpr& meta) {
   return tags;
 }
 
+namespace {
+
+// The base path of the document: none when a route is absolute.
+std::string BasePath(const expr::RootExpr& root) {
+  return HasAbsoluteRoutes(root) ? "" : root.API->HTTP->Path;
+}
+
+}  // namespace
+
+run::ModelChecks EndpointChecks(const expr::RootExpr& root) {
+  run::ModelChecks checks;
+  if (root.API == nullptr || root.API->HTTP == nullptr) return checks;
+  // One document for all, as NewV2 builds it: the response bodies it names are named once.
+  struct Document {
+    Definitions definitions;
+    V2 doc;
+    Builder builder{definitions, doc};
+    std::string base_path;
+  };
+  auto document = std::make_shared<Document>();
+  document->base_path = BasePath(root);
+  std::vector<expr::HTTPServiceExpr*> services = root.API->HTTP->Services;
+  expr::SortHTTPServicesByParent(services);
+  for (const expr::HTTPServiceExpr* hs : services) {
+    if (!MustGenerate(hs->Meta) || !MustGenerate(hs->Service->Meta)) continue;
+    for (const expr::HTTPEndpointExpr* e : hs->HTTPEndpoints) {
+      checks.push_back(
+          {e, [document, e] { document->builder.BuildEndpoint(*e, document->base_path); }});
+    }
+  }
+  return checks;
+}
+
 std::optional<V2> NewV2(expr::RootExpr* root, Definitions& definitions) {
   if (root == nullptr) return std::nullopt;
   const expr::HTTPExpr& http = *root->API->HTTP;
@@ -446,8 +484,7 @@ std::optional<V2> NewV2(expr::RootExpr* root, Definitions& definitions) {
   Builder builder(definitions, doc);
 
   doc.Tags = TagsFromExpr(root->API->Meta);
-  std::string base_path = http.Path;
-  if (HasAbsoluteRoutes(*root)) base_path.clear();
+  const std::string base_path = BasePath(*root);
   for (Parameter& p : builder.ParamsFromExpr(http.Params, base_path, "API")) {
     doc.Parameters[p.Name] = std::move(p);
   }

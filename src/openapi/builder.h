@@ -9,6 +9,7 @@
 #include "dsl/expr/root.h"
 #include "openapi/document.h"
 #include "openapi/schema.h"
+#include "run/model_check.h"
 
 namespace vantor::openapi {
 
@@ -16,6 +17,10 @@ namespace vantor::openapi {
 // parameter, for a path, query or header parameter OpenAPI 2.0 cannot type (an object, a map or
 // a schema).
 std::optional<V2> NewV2(dsl::expr::RootExpr* root, Definitions& definitions);
+
+// What building the document refuses of each endpoint (the types of its parameters and headers),
+// one check per endpoint (run/model_check.h), building into one document as NewV2 does.
+run::ModelChecks EndpointChecks(const dsl::expr::RootExpr& root);
 
 // The document's definitions: a copy of every schema in `definitions` (media and links left out).
 void SetDefinitions(V2& doc, const Definitions& definitions);

@@ -88,7 +88,7 @@ std::string GenerationController::Generate(const GenerationRoute& route,
     if (o.action != codegen::Regeneration::Action::kWritten &&
         o.action != codegen::Regeneration::Action::kUpdated &&
         o.action != codegen::Regeneration::Action::kMerged) {
-      std::string note = codegen::KeptLine(o);
+      std::string note = codegen::KeptLine(o, regen.Writes());
       note.pop_back();
       change["note"] = std::move(note);
     }

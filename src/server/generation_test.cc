@@ -46,7 +46,7 @@ TEST(GenerationControllerTest, FailuresOfARunAnswer500AndReleaseTheLock) {
               nlohmann::json({{"code", 500}, {"msg", c.message}}).dump());
     EXPECT_EQ(
         controller.Generate(openapi, kHeaders, R"({"version":"v2"})"),
-        R"({"code":0,"data":{"filePaths":["/code/shop/document/openapi/swagger.yaml"]},"msg":"ok"})");
+        R"({"code":0,"data":{"changes":[],"filePaths":["/code/shop/document/openapi/swagger.yaml"],"status":0},"msg":"ok"})");
   }
 }
 
@@ -62,7 +62,7 @@ TEST(GenerationControllerTest, TheDriverGetsTheHeadersAndTheDecodedOptions) {
   EXPECT_EQ(controller.Generate(
                 Route("/drume-dsl/schema"), kHeaders,
                 R"({"SCHEMANAME":"product","attributeRefs":["a"],"attributeNames":null})"),
-            R"({"code":0,"data":{"filePaths":[]},"msg":"ok"})");
+            R"({"code":0,"data":{"changes":[],"filePaths":[],"status":0},"msg":"ok"})");
   EXPECT_EQ(seen.DrumeDir(), "/drumes/shop");
   EXPECT_EQ(run::OptString(options, "schemaName"), "product");
   EXPECT_EQ(run::OptList(options, "attributeRefs"), std::vector<std::string>{"a"});

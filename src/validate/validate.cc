@@ -1,8 +1,10 @@
 #include "validate/validate.h"
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "dsl/engine/engine.h"
@@ -12,7 +14,11 @@
 #include "dsl/expr/types.h"
 #include "dsl/parser/description_file.h"
 #include "dsl/parser/register.h"
+#include "go_service/model_checks.h"
 #include "go_service/settings.h"
+#include "openapi/builder.h"
+#include "run/model_check.h"
+#include "scala_service/model_checks.h"
 
 namespace vantor::validate {
 namespace {
@@ -125,6 +131,64 @@ void CheckUnusedSchemas(const dsl::expr::RootExpr& root, ReadReport& report) {
   }
 }
 
+// The schemas of the folder, each after the schemas it nests or lists, so that a refusal in a
+// nested schema is found by that schema's own check before one of a schema using it repeats it.
+std::unordered_map<const dsl::Expression*, size_t> InnermostFirst(const dsl::expr::RootExpr& root) {
+  namespace expr = dsl::expr;
+  std::unordered_map<const dsl::Expression*, size_t> rank;
+  const std::unordered_set<const dsl::DataType*> folder(root.Schemas.begin(), root.Schemas.end());
+  std::unordered_set<const dsl::DataType*> seen;
+  std::function<void(const dsl::DataType*)> visit = [&](const dsl::DataType* t) {
+    if (t == nullptr || !seen.insert(t).second) return;
+    auto attribute = [&](const expr::AttributeExpr* a) {
+      if (a != nullptr) visit(a->Type);
+    };
+    if (const auto* schema = dynamic_cast<const expr::CustomType*>(t)) {
+      attribute(schema->Attribute());
+      if (folder.count(t)) rank.emplace(schema, rank.size());
+    } else if (const auto* o = dynamic_cast<const expr::Object*>(t)) {
+      for (const auto& m : *o) attribute(m.Attribute);
+    } else if (const auto* a = dynamic_cast<const expr::Array*>(t)) {
+      attribute(a->ElemType);
+    } else if (const auto* m = dynamic_cast<const expr::Map*>(t)) {
+      attribute(m->KeyType);
+      attribute(m->ElemType);
+    }
+  };
+  for (const expr::CustomType* schema : root.Schemas) visit(schema);
+  return rank;
+}
+
+// What the generators would refuse of the model, each at the place of the element it concerns:
+// the checks of every family (run/model_check.h), a schema's before the others and the schemas
+// it nests before it. A message is said once, where it is first found, and not in a file the
+// reader already reported an error in: what it refuses there may be what the reader said.
+void CheckWhatGeneratorsRefuse(const dsl::expr::RootExpr& root,
+                               const std::set<std::string>& files_with_errors, ReadReport& report) {
+  run::ModelChecks checks = go_service::ModelChecks(root);
+  for (run::ModelChecks more : {scala_service::ModelChecks(root), openapi::EndpointChecks(root)}) {
+    for (run::ModelCheck& c : more) checks.push_back(std::move(c));
+  }
+  const auto rank = InnermostFirst(root);
+  auto rank_of = [&rank](const run::ModelCheck& c) {
+    auto it = rank.find(c.subject);
+    return it == rank.end() ? rank.size() : it->second;
+  };
+  std::stable_sort(
+      checks.begin(), checks.end(),
+      [&](const run::ModelCheck& a, const run::ModelCheck& b) { return rank_of(a) < rank_of(b); });
+  std::set<std::string> said;
+  for (const run::ModelCheck& c : checks) {
+    try {
+      c.check();
+    } catch (const Error& e) {
+      const std::optional<Position> where = report.PlaceOf(c.subject);
+      if (!where || files_with_errors.count(where->file) || !said.insert(e.what()).second) continue;
+      report.Add(Severity::kError, *where, e.what());
+    }
+  }
+}
+
 Counts Count(const dsl::expr::RootExpr& root) {
   Counts c;
   c.schemas = root.Schemas.size();
@@ -176,6 +240,10 @@ Outcome Validate(const std::string& drume_dir, const dsl::FileReader& files) {
   for (const auto& parser : ctx.Parsers()) {
     dsl::parser::Attempt(&report, Position{drume_dir}, [&] { parser->Parse(); });
   }
+  std::set<std::string> read_errors;  // the files the reader found errors in
+  for (const Diagnostic& d : report.Sorted()) {
+    if (d.severity == Severity::kError) read_errors.insert(d.where.file);
+  }
   // What the generators check of the model itself, said at its place in the files.
   if (root.Project != nullptr && report.project_name) {
     if (std::string problem = go_service::ProjectNameProblem(root.Project->Name);
@@ -186,9 +254,14 @@ Outcome Validate(const std::string& drume_dir, const dsl::FileReader& files) {
   outcome.counts = Count(root);
   outcome.counts.attribute_files = CheckAttributeFiles(files, drume_dir + "/attributes", report);
   CheckUnusedSchemas(root, report);
-  // The prepare and finalize passes are left out: they derive what generators need (parameters,
-  // bodies, responses) and find nothing wrong with a description that read, so running them
-  // would only make validating cost as much as generating.
+  // The generators see the model after the prepare and finalize passes (parameters, bodies and
+  // responses derived), which a folder read in part cannot be given.
+  if (!report.Skipped()) {
+    dsl::parser::Attempt(&report, Position{drume_dir}, [&] {
+      ctx.RunPasses();
+      CheckWhatGeneratorsRefuse(root, read_errors, report);
+    });
+  }
   outcome.diagnostics = report.Sorted();
   return outcome;
 }

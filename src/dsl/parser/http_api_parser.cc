@@ -138,6 +138,7 @@ class HttpApiReader {
     }
     expr::HTTPExpr* http = ctx_.root->API->HTTP;
     expr::HTTPServiceExpr* http_service = http->ServiceFor(service, base);
+    if (report_ != nullptr) report_->places.emplace(http_service, service_node.Where());
 
     DocNode path_node = meta.Get("path");
     std::optional<std::string> path = path_node.Text();
@@ -174,6 +175,7 @@ class HttpApiReader {
                   method_node.Where());
     }
     expr::HTTPEndpointExpr* endpoint = http_service->EndpointFor(*name, method);
+    if (report_ != nullptr) report_->places.emplace(endpoint, method_node.Where());
 
     if (HasKey(entry, "params")) {
       expr::MappedAttributeExpr* params = Params(arena(), endpoint);

@@ -16,7 +16,10 @@ expr::ProjectExpr* Decode(Arena& arena, const DocNode& meta, ReadReport* report)
       {"name", "title", "description", "version", "repository", "contact", "license", "docs"});
   auto* p = arena.New<expr::ProjectExpr>();
   p->Name = TextOf(meta, "name");
-  if (report != nullptr) report->project_name = meta.Get("name").Where();
+  if (report != nullptr) {
+    report->project_name = meta.Get("name").Where();
+    report->places.emplace(p, *report->project_name);
+  }
   p->Title = TextOf(meta, "title");
   p->Description = TextOf(meta, "description");
   p->Version = TextOf(meta, "version");
@@ -27,6 +30,7 @@ expr::ProjectExpr* Decode(Arena& arena, const DocNode& meta, ReadReport* report)
     p->Contact->Name = TextOf(c, "name");
     p->Contact->Email = TextOf(c, "email");
     p->Contact->Home = TextOf(c, "home");
+    if (report != nullptr) report->places.emplace(p->Contact, c.Where());
   }
   if (DocNode l = meta.Get("license"); l.Present()) {
     WarnUnknownKeys(report, l, {"name", "url"});

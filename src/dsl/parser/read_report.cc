@@ -13,6 +13,7 @@ void ReadReport::Add(Severity severity, Position where, std::string message) {
 }
 
 void ReadReport::Add(const Error& error, const Position& fallback) {
+  skipped_ = true;
   Add(Severity::kError, error.where().value_or(fallback), error.what());
 }
 
@@ -23,6 +24,12 @@ std::vector<Diagnostic> ReadReport::Sorted() const {
            std::tie(b.where.file, b.where.line, b.where.column);
   });
   return out;
+}
+
+std::optional<Position> ReadReport::PlaceOf(const Expression* element) const {
+  auto it = places.find(element);
+  if (it == places.end()) return std::nullopt;
+  return it->second;
 }
 
 bool ReadReport::HasErrors() const {

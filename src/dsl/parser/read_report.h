@@ -8,10 +8,15 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "base/error.h"
+
+namespace vantor::dsl {
+class Expression;
+}  // namespace vantor::dsl
 
 namespace vantor::dsl::parser {
 
@@ -27,7 +32,7 @@ class ReadReport {
  public:
   // The same problem found twice (an attribute file every parser reads) is kept once.
   void Add(Severity severity, Position where, std::string message);
-  // An error at its own position, or at `fallback` when it has none.
+  // An error at its own position, or at `fallback` when it has none: what failed was skipped.
   void Add(const Error& error, const Position& fallback);
 
   // Sorted by file, line and column; problems at one position keep the order they were found in.
@@ -41,6 +46,14 @@ class ReadReport {
   std::optional<Position> project_name;                      // project.yaml's "metadata.name"
   std::unordered_set<std::string>
       keys_checked;  // attribute files whose keys were checked (read by many)
+  // Where model elements are declared (a schema, service or method by its name, an HTTP service
+  // by its "service", an endpoint by its "method", the project's contact by its key), so that a
+  // check of the whole model can say where the element it refuses is written.
+  std::unordered_map<const Expression*, Position> places;
+  std::optional<Position> PlaceOf(const Expression* element) const;
+  // Whether a problem made the reader skip part of the folder: the model is then incomplete, and
+  // what the generators would refuse of it is not checked.
+  bool Skipped() const { return skipped_; }
 
   // How to read: parse the files of each folder read whole on helper threads while the parsers
   // walk them (see ParseAhead).
@@ -48,6 +61,7 @@ class ReadReport {
 
  private:
   std::vector<Diagnostic> items_;
+  bool skipped_ = false;
   std::set<std::tuple<std::string, size_t, size_t, int, std::string>> seen_;
 };
 

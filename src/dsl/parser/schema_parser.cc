@@ -93,8 +93,12 @@ class SchemaReader {
     Arena& arena = ctx_.root->arena();
     auto* attribute = arena.New<expr::AttributeExpr>(arena.New<expr::Object>(),
                                                      meta.Get("description").Text().value_or(""));
-    ctx_.root->Schemas.push_back(arena.New<expr::SchemaExpr>(name, attribute));
-    if (report_ != nullptr) report_->schema_files.emplace(name, name_node.Where());
+    auto* schema = arena.New<expr::SchemaExpr>(name, attribute);
+    ctx_.root->Schemas.push_back(schema);
+    if (report_ != nullptr) {
+      report_->schema_files.emplace(name, name_node.Where());
+      report_->places.emplace(schema, name_node.Where());
+    }
   }
 
   // The members schema_name and its combines set, read once per run: a schema that several

@@ -62,6 +62,7 @@ class ServiceReader {
         DocNode name = meta.Get("name");
         service->Name = name.ScalarText().value_or("");
         name.RequireName(service->Name);
+        if (report_ != nullptr) report_->places.emplace(service, name.Where());
         service->Description = meta.Get("description").ScalarText().value_or("");
       });
       // Its methods would be read into a service without its name.
@@ -114,6 +115,7 @@ class ServiceReader {
     method->Payload = ReadAttributes(meta.Get("payload"), arena.New<expr::Object>());
     method->Result = ReadAttributes(meta.Get("result"), expr::Empty());
     method->Service = service;
+    if (report_ != nullptr) report_->places.emplace(method, name.Where());
     return method;
   }
 

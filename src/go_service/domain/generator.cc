@@ -38,6 +38,16 @@ void CheckEntityId(const expr::SchemaExpr& schema) {
 
 }  // namespace
 
+void CheckValueObject(const expr::SchemaExpr& schema) {
+  CheckModelName("schema名称", schema.Name());
+  CheckGoNames(schema);
+}
+
+void CheckEntity(const expr::SchemaExpr& schema) {
+  CheckValueObject(schema);
+  CheckEntityId(schema);
+}
+
 Generator::Generator(const Options& options, Settings settings, const run::GenContext& context)
     : modelName_(options.model_name),
       modelType_(options.model_type),
@@ -63,8 +73,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     if (modelType_ == "entity") {
       CheckModelName("schema名称", modelName_);
       const expr::SchemaExpr& schema = FindSchema(*root, modelName_);
-      CheckGoNames(schema);
-      CheckEntityId(schema);
+      CheckEntity(schema);
       common::EntityData entity;
       entity.LoadFrom(schema, root->arena());
       files.push_back(common::EntityFile(entity, parentPath_, settings_));
@@ -83,7 +92,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     } else if (modelType_ == "valueObject") {
       CheckModelName("schema名称", modelName_);
       const expr::SchemaExpr& schema = FindSchema(*root, modelName_);
-      CheckGoNames(schema);
+      CheckValueObject(schema);
       common::ValueObjectData value_object;
       value_object.LoadFrom(schema, root->arena());
       files.push_back(common::ValueObjectFile(value_object, parentPath_, settings_));

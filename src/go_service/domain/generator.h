@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codegen/generator.h"
+#include "dsl/expr/schema.h"
 #include "go_service/domain/persistence.h"
 #include "go_service/settings.h"
 #include "run/command.h"
@@ -26,6 +27,12 @@ struct Options {
   std::string parent_path;
   std::string persistence_framework;
 };
+
+// What the generator refuses of a schema as a value object: a name that cannot become a Go
+// model (CheckModelName), or names of it or of what it nests that cannot become Go (CheckGoNames).
+void CheckValueObject(const dsl::expr::SchemaExpr& schema);
+// The same for a schema as an entity, which also needs an int64 "id" member.
+void CheckEntity(const dsl::expr::SchemaExpr& schema);
 
 class Generator : public codegen::Generator {
  public:

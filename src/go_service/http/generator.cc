@@ -62,6 +62,33 @@ const expr::SchemaExpr* TestSchema(const expr::RootExpr& root, const expr::HTTPS
 
 }  // namespace
 
+void CheckHTTPServiceNames(const expr::HTTPServiceExpr& service) {
+  // These names stand only capitalised or with a suffix in the port's code.
+  CheckModelName("HTTP服务名称", service.HttpServiceName);
+  if (service.Service != nullptr) {
+    CheckModelName("服务名称", service.Service->Name);
+  }
+}
+
+void CheckEndpointNames(const expr::HTTPEndpointExpr& endpoint) {
+  const expr::MethodExpr& method = *endpoint.Method;
+  codegen::golang::RequireIdentifier("方法名称", method.Name + "_");
+  if (ControllerMethods().count(codegen::CamelCase(method.Name, true))) {
+    throw Error("方法名称 \"" + method.Name + "\" 会成为控制器方法 " +
+                codegen::CamelCase(method.Name, true) +
+                "，与beego.Controller的同名方法冲突，请修改描述中的名称");
+  }
+  CheckInputFields(method);
+  if (const expr::Object* payload = expr::AsObject(method.Payload->Type)) {
+    CheckGoNames("方法 " + method.Name + " 的payload", *payload);
+  }
+}
+
+void CheckEndpoint(const expr::HTTPServiceExpr& service, const expr::HTTPEndpointExpr& endpoint) {
+  CheckEndpointNames(endpoint);
+  beego::ControllerMethodOf(service, endpoint);
+}
+
 Generator::Generator(const Options& options, Settings settings, const run::GenContext& context)
     : schemaName_(options.schema_name),
       serviceParentModuleName_(options.service_parent_module_name),
@@ -85,26 +112,13 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
                   ListNames(services));
     }
     if (web_ != WebFramework::kBeego) continue;
+    // A finalized HTTP service has a base path ("/" when its file gives none).
     if (service->Paths.empty()) {
-      throw Error("HTTP服务 " + routeName_ + " 没有基础路径，无法生成路由");
+      throw Fault("HTTP服务 " + routeName_ + " 没有基础路径，无法生成路由");
     }
-    // These names stand only capitalised or with a suffix in the port's code.
-    CheckModelName("HTTP服务名称", service->HttpServiceName);
-    if (service->Service != nullptr) {
-      CheckModelName("服务名称", service->Service->Name);
-    }
+    CheckHTTPServiceNames(*service);
     for (const expr::HTTPEndpointExpr* endpoint : service->HTTPEndpoints) {
-      const expr::MethodExpr& method = *endpoint->Method;
-      codegen::golang::RequireIdentifier("方法名称", method.Name + "_");
-      if (ControllerMethods().count(codegen::CamelCase(method.Name, true))) {
-        throw Error("方法名称 \"" + method.Name + "\" 会成为控制器方法 " +
-                    codegen::CamelCase(method.Name, true) +
-                    "，与beego.Controller的同名方法冲突，请修改描述中的名称");
-      }
-      CheckInputFields(method);
-      if (const expr::Object* payload = expr::AsObject(method.Payload->Type)) {
-        CheckGoNames("方法 " + method.Name + " 的payload", *payload);
-      }
+      CheckEndpointNames(*endpoint);
     }
     const std::string module =
         codegen::golang::CheckedPackagePath("关联服务父模块名称", serviceParentModuleName_);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codegen/generator.h"
+#include "dsl/expr/http.h"
 #include "go_service/settings.h"
 #include "go_service/technology.h"
 #include "run/command.h"
@@ -20,14 +21,25 @@ struct Options {
   std::string web_framework;
 };
 
+// What the generator refuses of an HTTP service's names and of its service's: names that cannot
+// become Go (CheckModelName).
+void CheckHTTPServiceNames(const dsl::expr::HTTPServiceExpr& service);
+// What it refuses of an endpoint's names: a method name that cannot become Go or that would
+// replace a method of beego.Controller, and the method's payload names (as the service generator).
+void CheckEndpointNames(const dsl::expr::HTTPEndpointExpr& endpoint);
+// Everything it refuses of one endpoint of `service`: its names and its controller method
+// (beego::ControllerMethodOf).
+void CheckEndpoint(const dsl::expr::HTTPServiceExpr& service,
+                   const dsl::expr::HTTPEndpointExpr& endpoint);
+
 class Generator : public codegen::Generator {
  public:
   // The context tells whether the project's beego start-up exists.
   Generator(const Options& options, Settings settings, const run::GenContext& context);
 
   // Writes nothing unless webFramework is "beego". Throws Error, before anything is written,
-  // when there is no HTTP service of that name (listing those there are), when it has no base
-  // path or an endpoint no route, and when a name cannot become a Go identifier.
+  // when there is no HTTP service of that name (listing those there are), and when a name or an
+  // endpoint cannot become Go (CheckHTTPServiceNames, CheckEndpoint).
   std::vector<codegen::File> Gen(const std::vector<dsl::Root*>& roots) override;
   std::string GeneratorName() const override { return "Http"; }
 

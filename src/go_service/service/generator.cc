@@ -21,6 +21,31 @@ std::string ListNames(const std::vector<expr::ServiceExpr*>& services) {
 
 }  // namespace
 
+const expr::SchemaExpr* EntityOf(const expr::RootExpr& root, const expr::ServiceExpr& service) {
+  return dynamic_cast<const expr::SchemaExpr*>(root.Schema(service.Name));
+}
+
+void CheckServiceName(const expr::ServiceExpr& service) {
+  // Names Go means otherwise are adjusted where they stand as variables (VarName); names that
+  // cannot become Go at all are refused.
+  CheckModelName("服务名称", service.Name);
+}
+
+void CheckMethodNames(const expr::MethodExpr& method) {
+  // Method names only ever stand with a suffix or capitalised: keywords are fine.
+  codegen::golang::RequireIdentifier("方法名称", method.Name + "_");
+  if (const expr::Object* payload = expr::AsObject(method.Payload->Type)) {
+    CheckGoNames("方法 " + method.Name + " 的payload", *payload);
+  }
+  CheckInputFields(method);
+}
+
+void CheckMethod(const expr::RootExpr& root, const expr::ServiceExpr& service,
+                 const expr::MethodExpr& method) {
+  CheckMethodNames(method);
+  common::MethodDataOf(service, method, EntityOf(root, service));
+}
+
 Generator::Generator(const Options& options, Settings settings)
     : serviceName_(options.service_name),
       parentModuleName_(options.parent_module_name),
@@ -36,23 +61,14 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
       throw Error("找不到名为" + serviceName_ + "的服务，无法生成应用服务；描述中的服务有：" +
                   ListNames(root->Services));
     }
-    // Names Go means otherwise are adjusted where they stand as variables (VarName); names that
-    // cannot become Go at all are refused.
-    CheckModelName("服务名称", service->Name);
-    for (const expr::MethodExpr* method : service->Methods) {
-      // Method names only ever stand with a suffix or capitalised: keywords are fine.
-      codegen::golang::RequireIdentifier("方法名称", method->Name + "_");
-      if (const expr::Object* payload = expr::AsObject(method->Payload->Type)) {
-        CheckGoNames("方法 " + method->Name + " 的payload", *payload);
-      }
-      CheckInputFields(*method);
-    }
+    CheckServiceName(*service);
+    for (const expr::MethodExpr* method : service->Methods) CheckMethodNames(*method);
     // The parent module is a path of packages inside pkg/application.
     const std::string module =
         codegen::golang::CheckedPackagePath("服务父模块名称", parentModuleName_);
     expr::ProjectExpr empty_project;
     const expr::ProjectExpr& project = root->Project ? *root->Project : empty_project;
-    const auto* entity = dynamic_cast<const expr::SchemaExpr*>(root->Schema(service->Name));
+    const expr::SchemaExpr* entity = EntityOf(*root, *service);
     if (entity != nullptr) CheckGoNames(*entity);
 
     common::ServiceData data;

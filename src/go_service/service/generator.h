@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "codegen/generator.h"
+#include "dsl/expr/root.h"
+#include "dsl/expr/schema.h"
 #include "go_service/settings.h"
 #include "run/options.h"
 
@@ -15,6 +17,20 @@ struct Options {
   std::string service_name;
   std::string parent_module_name;
 };
+
+// The schema the service's create/update/remove/get/list methods work on: the one named like
+// the service, or null.
+const dsl::expr::SchemaExpr* EntityOf(const dsl::expr::RootExpr& root,
+                                      const dsl::expr::ServiceExpr& service);
+// What the generator refuses of a service's name: one that cannot become Go (CheckModelName).
+void CheckServiceName(const dsl::expr::ServiceExpr& service);
+// What it refuses of a method's names: a method name, payload member or schema the payload uses
+// that cannot become Go, and payload leaves that would make clashing input fields.
+void CheckMethodNames(const dsl::expr::MethodExpr& method);
+// Everything it refuses of one method of `service`: its names, and what the service file needs
+// of it (MethodDataOf) with the service's entity.
+void CheckMethod(const dsl::expr::RootExpr& root, const dsl::expr::ServiceExpr& service,
+                 const dsl::expr::MethodExpr& method);
 
 class Generator : public codegen::Generator {
  public:

@@ -53,8 +53,9 @@ const expr::ServiceExpr& FindService(const expr::RootExpr& root, const std::stri
 const expr::Object& SchemaObject(const expr::SchemaExpr& schema, const std::string& what) {
   const expr::Object* object =
       expr::AsObject(schema.Attribute() ? schema.Attribute()->Type : nullptr);
+  // The reader makes every schema an object.
   if (object == nullptr) {
-    throw Error("schema " + Printable(schema.Name()) + " 的类型不是对象，无法生成" + what);
+    throw Fault("schema " + Printable(schema.Name()) + " 的类型不是对象，无法生成" + what);
   }
   return *object;
 }
@@ -65,9 +66,10 @@ std::string SchemaDescription(const expr::SchemaExpr& schema) {
 
 expr::Object* FlatPayload(expr::RootExpr& root, const expr::MethodExpr& method) {
   const expr::Object* payload = expr::AsObject(method.Payload ? method.Payload->Type : nullptr);
+  // The reader gives every method a payload object (empty when the file lists none).
   if (payload == nullptr) {
     const std::string service = method.Service ? method.Service->Name : "";
-    throw Error("服务 " + Printable(service) + " 的方法 " + Printable(method.Name) +
+    throw Fault("服务 " + Printable(service) + " 的方法 " + Printable(method.Name) +
                 " 的payload不是对象，无法生成它的Scala代码");
   }
   expr::Object* flat = root.arena().New<expr::Object>();
@@ -94,6 +96,11 @@ void CheckServiceNames(const expr::ServiceExpr& service) {
 
 void CheckSchemaName(const expr::SchemaExpr& schema) {
   codegen::scala::RequireWord("schema名称", schema.Name());
+}
+
+void CheckSchema(const expr::SchemaExpr& schema, const std::string& what) {
+  CheckSchemaName(schema);
+  CheckMemberNames(SchemaObject(schema, what), "schema " + schema.Name());
 }
 
 void CheckMemberNames(const expr::Object& object, const std::string& where) {

@@ -15,13 +15,13 @@ const dsl::expr::SchemaExpr& FindSchema(const dsl::expr::RootExpr& root, const s
 // The service named `name`; throws Error likewise.
 const dsl::expr::ServiceExpr& FindService(const dsl::expr::RootExpr& root, const std::string& name,
                                           const std::string& what);
-// The object of the schema's attribute; throws Error naming the schema when it is not an object.
+// The object of the schema's attribute (a Fault naming the schema when it is not an object).
 const dsl::expr::Object& SchemaObject(const dsl::expr::SchemaExpr& schema, const std::string& what);
 // The description of the schema's attribute.
 std::string SchemaDescription(const dsl::expr::SchemaExpr& schema);
 
 // The method's payload flattened to its innermost members (a new object of the root's arena);
-// throws Error naming the method when the payload is not an object.
+// a Fault naming the method when the payload is not an object.
 dsl::expr::Object* FlatPayload(dsl::expr::RootExpr& root, const dsl::expr::MethodExpr& method);
 
 // The method type in upper camel case: "Command", "Query".
@@ -31,6 +31,9 @@ std::string MethodTypeName(const dsl::expr::MethodExpr& method);
 // be a word (codegen::scala::RequireWord). Throws Error naming the first that is not.
 void CheckServiceNames(const dsl::expr::ServiceExpr& service);
 void CheckSchemaName(const dsl::expr::SchemaExpr& schema);
+// The schema's name and its member names (CheckSchemaName, CheckMemberNames), as every generator
+// writing a class of the schema checks them; `what` names that class in a Fault.
+void CheckSchema(const dsl::expr::SchemaExpr& schema, const std::string& what);
 // Every member name reachable from `object` (through arrays, maps and user types, each visited
 // once) must stand in backticks if not plainly (RequireQuotable), and its CamelCase form, which
 // names value objects and types, too; `where` says whose members they are.

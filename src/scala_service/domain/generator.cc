@@ -200,8 +200,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     auto* root = dynamic_cast<expr::RootExpr*>(r);
     if (root == nullptr) continue;
     const expr::SchemaExpr& schema = common::FindSchema(*root, modelName_, "領域模型");
-    common::CheckSchemaName(schema);
-    common::CheckMemberNames(common::SchemaObject(schema, "領域模型"), "schema " + schema.Name());
+    common::CheckSchema(schema, "領域模型");
     const expr::ServiceExpr* service = root->Service(modelName_);
     if (service != nullptr) common::CheckServiceNames(*service);
     const common::Layout layout(*root, subProjectName_);

@@ -42,9 +42,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
         common::FindSchema(*root, modelName_.empty() ? service.Name : modelName_, kWhat);
     codegen::scala::RequireWord("HTTP服务名称", http_service.Name());
     common::CheckServiceNames(service);
-    common::CheckSchemaName(schema);
-    const expr::Object& object = common::SchemaObject(schema, kWhat);
-    common::CheckMemberNames(object, "schema " + schema.Name());
+    common::CheckSchema(schema, kWhat);
     const common::Layout layout(*root, subProjectName_);
     common::CheckedModule("关联服务父模块名称", serviceParentModuleName_);
 

@@ -65,7 +65,8 @@ const expr::RouteExpr& FirstRoute(const expr::HTTPEndpointExpr& endpoint) {
                                                     "PATCH", "HEAD", "OPTIONS"};
   const std::string where =
       "HTTP服务 " + Printable(endpoint.Service->Name()) + " 的方法 " + Printable(endpoint.Name());
-  if (endpoint.Routes.empty()) throw Error(where + " 没有路由，无法生成http路由");
+  // The reader gives every endpoint a route.
+  if (endpoint.Routes.empty()) throw Fault(where + " 没有路由，无法生成http路由");
   const expr::RouteExpr& route = *endpoint.Routes.front();
   if (kDirectives.count(route.Method) == 0) {
     throw Error(

@@ -18,8 +18,8 @@ const dsl::expr::HTTPServiceExpr& FindHttpService(const dsl::expr::RootExpr& roo
 const dsl::expr::Object& PayloadObject(dsl::expr::RootExpr& root,
                                        const dsl::expr::MethodExpr& method);
 
-// An endpoint's first route; throws Error naming the endpoint when it has none, or when Akka HTTP
-// has no directive for its method.
+// An endpoint's first route; throws Error naming the endpoint when Akka HTTP has no directive for
+// its method (a Fault when it has no route).
 const dsl::expr::RouteExpr& FirstRoute(const dsl::expr::HTTPEndpointExpr& endpoint);
 
 // A path as an Akka HTTP path matcher: its segments without the slashes, literal ones as string

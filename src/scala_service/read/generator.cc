@@ -28,9 +28,8 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     auto* root = dynamic_cast<expr::RootExpr*>(r);
     if (root == nullptr) continue;
     const expr::SchemaExpr& schema = common::FindSchema(*root, modelName_, kWhat);
-    common::CheckSchemaName(schema);
+    common::CheckSchema(schema, kWhat);
     const expr::Object& object = common::SchemaObject(schema, kWhat);
-    common::CheckMemberNames(object, "schema " + schema.Name());
     const common::Layout layout(*root, subProjectName_);
     // Lists and maps have no column type in Slick's PostgreSQL profile: the read model keeps the
     // members that fit in one column.

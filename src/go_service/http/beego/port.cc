@@ -229,9 +229,10 @@ std::string BeegoPath(const std::string& path) {
   return out;
 }
 
+// The reader gives every endpoint a route.
 const expr::RouteExpr& FirstRoute(const expr::HTTPEndpointExpr& endpoint) {
   if (endpoint.Routes.empty()) {
-    throw Error("HTTP服务 " + endpoint.Service->Name() + " 的端点 " + endpoint.Name() +
+    throw Fault("HTTP服务 " + endpoint.Service->Name() + " 的端点 " + endpoint.Name() +
                 " 没有route，无法生成路由");
   }
   return *endpoint.Routes.front();
@@ -318,6 +319,49 @@ codegen::File RouterFile(const RouterData& data) {
        Section("router-init-func", kRouterInitFunc, std::move(r))});
 }
 
+methodData ControllerMethodOf(const expr::HTTPServiceExpr& service,
+                              const expr::HTTPEndpointExpr& endpoint) {
+  const expr::MethodExpr& method = *endpoint.Method;
+  if (method.Type != "command" && method.Type != "query") {
+    throw Error("HTTP服务 " + service.HttpServiceName + " 的端点 " + method.Name +
+                " 的方法类型 \"" + method.Type + "\" 既不是command也不是query，无法生成控制器");
+  }
+  methodData m;
+  const std::string suffix = UpperCamel(method.Type);
+  m.MethodFirstLowerName = method.Name;
+  m.MethodFirstUpperName = UpperCamel(method.Name);
+  m.IsCommand = method.Type == "command";
+  m.InputName = method.Name + suffix;
+  m.InputType = method.Type + "." + m.MethodFirstUpperName + suffix;
+
+  Arena arena;
+  const expr::Object* inputs = InputFields(method, arena);
+  const std::string path = RoutePath(FirstRoute(endpoint));
+  codegen::NameScope scope;
+  auto read = [&](const expr::MappedAttributeExpr* params, bool in_path) {
+    const expr::Object* members = params ? params->Members() : nullptr;
+    if (members == nullptr) return;
+    for (const expr::NamedAttributeExpr& p : *members) {
+      const expr::AttributeExpr* field = inputs->Attribute(p.Name);
+      if (field == nullptr ||
+          codegen::golang::GoTypeDef(scope, field, false, true, "domain") !=
+              codegen::golang::GoTypeDef(scope, p.Attribute, false, true, "domain")) {
+        throw Error("HTTP服务 " + service.HttpServiceName + " 的端点 " + method.Name + " 的参数 " +
+                    p.Name + " 在方法的payload中没有同名同类型的属性，无法生成控制器");
+      }
+      const std::string key = !in_path                   ? p.Name
+                              : IsCatchAll(path, p.Name) ? ":splat"
+                                                         : ":" + p.Name;
+      const std::string target = m.InputName + "." + codegen::golang::Goify(p.Name, true);
+      m.ParamReads += in_path ? ReadParam(p.Name, key, p.Attribute, target)
+                              : ReadOptionalParam(p.Name, key, p.Attribute, target);
+    }
+  };
+  read(endpoint.PathParams(), true);
+  read(endpoint.QueryParams(), false);
+  return m;
+}
+
 void ControllerData::LoadFrom(const expr::HTTPServiceExpr& service,
                               const expr::ProjectExpr& project,
                               const std::string& service_parent_module_name) {
@@ -330,48 +374,8 @@ void ControllerData::LoadFrom(const expr::HTTPServiceExpr& service,
   ServiceFirstLowerName = service_name;
   ServiceFirstUpperName = UpperCamel(service_name);
   MethodDatas.clear();
-
-  Arena arena;
   for (const expr::HTTPEndpointExpr* endpoint : service.HTTPEndpoints) {
-    const expr::MethodExpr& method = *endpoint->Method;
-    if (method.Type != "command" && method.Type != "query") {
-      throw Error("HTTP服务 " + service.HttpServiceName + " 的端点 " + method.Name +
-                  " 的方法类型 \"" + method.Type + "\" 既不是command也不是query，无法生成控制器");
-    }
-    methodData m;
-    const std::string suffix = UpperCamel(method.Type);
-    m.MethodFirstLowerName = method.Name;
-    m.MethodFirstUpperName = UpperCamel(method.Name);
-    m.IsCommand = method.Type == "command";
-    m.InputName = method.Name + suffix;
-    m.InputType = method.Type + "." + m.MethodFirstUpperName + suffix;
-
-    const expr::Object* inputs = InputFields(method, arena);
-    const std::string path = RoutePath(FirstRoute(*endpoint));
-    codegen::NameScope scope;
-    auto read = [&](const expr::MappedAttributeExpr* params, bool in_path) {
-      const expr::Object* members = params ? params->Members() : nullptr;
-      if (members == nullptr) return;
-      for (const expr::NamedAttributeExpr& p : *members) {
-        const expr::AttributeExpr* field = inputs->Attribute(p.Name);
-        if (field == nullptr ||
-            codegen::golang::GoTypeDef(scope, field, false, true, "domain") !=
-                codegen::golang::GoTypeDef(scope, p.Attribute, false, true, "domain")) {
-          throw Error("HTTP服务 " + service.HttpServiceName + " 的端点 " + method.Name +
-                      " 的参数 " + p.Name +
-                      " 在方法的payload中没有同名同类型的属性，无法生成控制器");
-        }
-        const std::string key = !in_path                   ? p.Name
-                                : IsCatchAll(path, p.Name) ? ":splat"
-                                                           : ":" + p.Name;
-        const std::string target = m.InputName + "." + codegen::golang::Goify(p.Name, true);
-        m.ParamReads += in_path ? ReadParam(p.Name, key, p.Attribute, target)
-                                : ReadOptionalParam(p.Name, key, p.Attribute, target);
-      }
-    };
-    read(endpoint->PathParams(), true);
-    read(endpoint->QueryParams(), false);
-    MethodDatas.push_back(std::move(m));
+    MethodDatas.push_back(ControllerMethodOf(service, *endpoint));
   }
 }
 

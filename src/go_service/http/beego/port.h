@@ -37,6 +37,12 @@ struct methodData {
   std::string ParamReads;  // Go statements reading the path and query parameters into the input
 };
 
+// The controller method of one endpoint of `service`. Throws Error naming the endpoint's method
+// when it is neither a command nor a query, and naming a parameter that its method's input does
+// not have (or has with another type) or that cannot travel in a URL.
+methodData ControllerMethodOf(const dsl::expr::HTTPServiceExpr& service,
+                              const dsl::expr::HTTPEndpointExpr& endpoint);
+
 struct ControllerData {
   std::string SnakeCaseName;
   std::string ProjectRepository;
@@ -47,9 +53,7 @@ struct ControllerData {
   std::string ServiceFirstUpperName;
   std::vector<methodData> MethodDatas;
 
-  // Throws Error naming the endpoint's method when it is neither a command nor a query, and
-  // naming a parameter that its method's input does not have (or has with another type) or that
-  // cannot travel in a URL.
+  // Every endpoint's method (ControllerMethodOf), refused as it refuses.
   void LoadFrom(const dsl::expr::HTTPServiceExpr& service, const dsl::expr::ProjectExpr& project,
                 const std::string& service_parent_module_name);
 };

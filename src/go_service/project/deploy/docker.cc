@@ -28,11 +28,9 @@ ENTRYPOINT ["./{{.name}}"]
 )";
 
 // "name <e-mail>", either part left out when the contact lacks it; empty without a contact.
-// Both stand in one Dockerfile instruction, which a line break would end.
 std::string Maintainer(const dsl::expr::ContactExpr* contact) {
   if (!contact) return "";
-  CheckDockerfileLine("metadata.contact.name", contact->Name);
-  CheckDockerfileLine("metadata.contact.email", contact->Email);
+  CheckMaintainer(*contact);
   std::string text = contact->Name;
   if (!contact->Email.empty()) {
     if (!text.empty()) text += ' ';
@@ -42,6 +40,12 @@ std::string Maintainer(const dsl::expr::ContactExpr* contact) {
 }
 
 }  // namespace
+
+// Both stand in one Dockerfile instruction, which a line break would end.
+void CheckMaintainer(const dsl::expr::ContactExpr& contact) {
+  CheckDockerfileLine("metadata.contact.name", contact.Name);
+  CheckDockerfileLine("metadata.contact.email", contact.Email);
+}
 
 codegen::File DockerFile(const dsl::expr::ProjectExpr& project, const Settings& settings) {
   codegen::Map data;

@@ -199,6 +199,61 @@ codegen::Value ToValue(const ServiceData& data) {
 
 }  // namespace
 
+bool IsEntityMethod(const expr::ServiceExpr& service, const expr::MethodExpr& method) {
+  const std::string entity = codegen::CamelCase(service.Name, true);
+  for (const char* verb : {"create", "update", "remove", "get", "list"}) {
+    if (method.Name == verb + entity) return true;
+  }
+  return false;
+}
+
+methodData MethodDataOf(const expr::ServiceExpr& service, const expr::MethodExpr& method,
+                        const expr::SchemaExpr* entity) {
+  if (method.Type != "command" && method.Type != "query") {
+    throw Error("服务 " + service.Name + " 的方法 " + method.Name + " 的类型 \"" + method.Type +
+                "\" 既不是command也不是query，无法生成应用服务");
+  }
+  const std::string service_upper = codegen::CamelCase(service.Name, true);
+  methodData m;
+  const std::string type_upper = codegen::CamelCase(method.Type, true);
+  m.MethodFirstLowerName = method.Name;
+  m.MethodFirstUpperName = codegen::CamelCase(method.Name, true);
+  m.MethodTypeFirstUpperName = type_upper;
+  m.ParameterName = method.Name + type_upper;
+  m.ParameterDef = m.ParameterName + " *" + method.Type + "." + m.MethodFirstUpperName + type_upper;
+  m.ReturnDef = "interface{}, error";
+  m.Description = method.Description;
+  m.IsCreate = method.Name == "create" + service_upper;
+  m.IsUpdate = method.Name == "update" + service_upper;
+  m.IsRemove = method.Name == "remove" + service_upper;
+  m.IsGet = method.Name == "get" + service_upper;
+  m.IsList = method.Name == "list" + service_upper;
+  if (IsEntityMethod(service, method)) {
+    if (entity == nullptr) {
+      throw Error("服务 " + service.Name + " 的方法 " + method.Name + " 需要名为 " + service.Name +
+                  " 的schema作为实体，但描述中没有");
+    }
+    Arena arena;
+    const expr::Object* inputs = InputFields(method, arena);
+    if (m.IsCreate) {
+      codegen::NameScope scope;
+      const expr::Object* payload = expr::AsObject(method.Payload->Type);
+      if (payload != nullptr) {
+        CreateLines(scope, *payload, SchemaObject(*entity), *inputs, m.ParameterName, method.Name,
+                    m.CreateFields);
+      }
+    } else if (!m.IsList) {
+      const std::string id = service.Name + "Id";
+      if (inputs->Attribute(id) == nullptr) {
+        throw Error("服务 " + service.Name + " 的方法 " + method.Name + " 的payload缺少属性 " + id +
+                    "，无法按编号查找实体");
+      }
+      m.IdField = codegen::golang::Goify(id, true);
+    }
+  }
+  return m;
+}
+
 void ServiceData::LoadFrom(const expr::ServiceExpr& service, const expr::ProjectExpr& project,
                            const std::string& parent_module_name, const expr::SchemaExpr* entity) {
   ParentModuleName = parent_module_name;
@@ -209,51 +264,8 @@ void ServiceData::LoadFrom(const expr::ServiceExpr& service, const expr::Project
   FirstUpperName = codegen::CamelCase(service.Name, true);
   Description = service.Description;
   MethodDatas.clear();
-
-  Arena arena;
   for (const expr::MethodExpr* method : service.Methods) {
-    if (method->Type != "command" && method->Type != "query") {
-      throw Error("服务 " + service.Name + " 的方法 " + method->Name + " 的类型 \"" + method->Type +
-                  "\" 既不是command也不是query，无法生成应用服务");
-    }
-    methodData m;
-    const std::string type_upper = codegen::CamelCase(method->Type, true);
-    m.MethodFirstLowerName = method->Name;
-    m.MethodFirstUpperName = codegen::CamelCase(method->Name, true);
-    m.MethodTypeFirstUpperName = type_upper;
-    m.ParameterName = method->Name + type_upper;
-    m.ParameterDef =
-        m.ParameterName + " *" + method->Type + "." + m.MethodFirstUpperName + type_upper;
-    m.ReturnDef = "interface{}, error";
-    m.Description = method->Description;
-    m.IsCreate = method->Name == "create" + FirstUpperName;
-    m.IsUpdate = method->Name == "update" + FirstUpperName;
-    m.IsRemove = method->Name == "remove" + FirstUpperName;
-    m.IsGet = method->Name == "get" + FirstUpperName;
-    m.IsList = method->Name == "list" + FirstUpperName;
-    if (m.IsCreate || m.IsUpdate || m.IsRemove || m.IsGet || m.IsList) {
-      if (entity == nullptr) {
-        throw Error("服务 " + service.Name + " 的方法 " + method->Name + " 需要名为 " +
-                    service.Name + " 的schema作为实体，但描述中没有");
-      }
-      const expr::Object* inputs = InputFields(*method, arena);
-      if (m.IsCreate) {
-        codegen::NameScope scope;
-        const expr::Object* payload = expr::AsObject(method->Payload->Type);
-        if (payload != nullptr) {
-          CreateLines(scope, *payload, SchemaObject(*entity), *inputs, m.ParameterName,
-                      method->Name, m.CreateFields);
-        }
-      } else if (!m.IsList) {
-        const std::string id = FirstLowerName + "Id";
-        if (inputs->Attribute(id) == nullptr) {
-          throw Error("服务 " + service.Name + " 的方法 " + method->Name + " 的payload缺少属性 " +
-                      id + "，无法按编号查找实体");
-        }
-        m.IdField = codegen::golang::Goify(id, true);
-      }
-    }
-    MethodDatas.push_back(std::move(m));
+    MethodDatas.push_back(MethodDataOf(service, *method, entity));
   }
 }
 

@@ -29,6 +29,17 @@ struct methodData {
   std::string IdField;  // update, remove, get: the input's field that holds the entity's id
 };
 
+// Whether `method` is one of the service's create/update/remove/get/list methods, whose bodies
+// work on the entity named like the service.
+bool IsEntityMethod(const dsl::expr::ServiceExpr& service, const dsl::expr::MethodExpr& method);
+
+// The data of one method of `service`; `entity` is the schema named like the service, or null.
+// Throws Error naming the method when it is neither a command nor a query, and when a
+// create/update/remove/get/list method cannot be written on the entity: no entity schema, or an
+// input that lacks the entity's id or gives a member of the entity another type.
+methodData MethodDataOf(const dsl::expr::ServiceExpr& service, const dsl::expr::MethodExpr& method,
+                        const dsl::expr::SchemaExpr* entity);
+
 struct ServiceData {
   std::string ParentModuleName;
   std::string SnakeCaseName;
@@ -39,10 +50,7 @@ struct ServiceData {
   std::string Description;
   std::vector<methodData> MethodDatas;
 
-  // `entity` is the schema named like the service, or null. Throws Error naming the method when
-  // a method is neither a command nor a query, and when a create/update/remove/get/list method
-  // cannot be written on the entity: no entity schema, or an input that lacks the entity's id
-  // or gives a member of the entity another type.
+  // Every method's data (MethodDataOf), refused as it refuses.
   void LoadFrom(const dsl::expr::ServiceExpr& service, const dsl::expr::ProjectExpr& project,
                 const std::string& parent_module_name, const dsl::expr::SchemaExpr* entity);
 };

@@ -1,7 +1,9 @@
 // The web page of `vantor http` in a real browser: tests/web/browser_test.js drives headless
 // Chromium (Debian's chromium, through playwright-core from build/oracles) against a server on a
 // free loopback port. What the page listed as written is held against what the command line
-// writes for the same request. Screenshots of each step stay in BUILD/test-artifacts/web.
+// writes for the same request. The script edits generated files and a description itself, as the
+// folders are its arguments, to drive the page's Preview and update. Screenshots of each step stay
+// in BUILD/test-artifacts/web.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -136,8 +138,8 @@ TEST(WebPageTest, GeneratesThroughTheFormsAndShowsTheModelInABrowser) {
   EXPECT_THAT(out, Not(HasSubstr("[exit status"))) << out;
 
   // Every step ran and left its screenshot.
-  const std::vector<std::string> steps = {"1-opened",   "2-folder", "3-domain",
-                                          "4-required", "5-model",  "6-method"};
+  const std::vector<std::string> steps = {"1-opened", "2-folder",   "3-domain", "4-preview",
+                                          "5-update", "6-required", "7-model",  "8-method"};
   EXPECT_EQ(Lines(out, "step: "), steps) << out;
   for (const std::string& s : steps) {
     const std::string shot = kArtifacts + "/" + s + ".png";

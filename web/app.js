@@ -490,55 +490,166 @@ function showTopError(panel, text) {
   top.focus();
 }
 
-function showWritten(form, answer, paths) {
+// The folder a form's files are written under, and its paths as shown: relative to it.
+function outputOf(form) {
   const f = folder();
   const out = form.writesCode ? f.codePath + f.drumeName : f.drumesPath + f.drumeName;
-  if (paths.length === 0) {
-    answer.replaceChildren(el('p', {class: 'ok nothing', text: 'Nothing written: every file these options write already exists, or the options select none (no web framework, no persistence).'}));
-    return;
-  }
   const prefix = out.replace(/\/?$/, '/');
-  answer.replaceChildren(
-      el('p', {class: 'ok'}, `${paths.length} ${paths.length === 1 ? 'file' : 'files'} written`,
-         paths.every((p) => p.startsWith(prefix)) ? [' under ', el('code', {}, out)] : null, ':'),
-      el('ul', {class: 'written'}, paths.map((p) => el('li', {'data-path': p},
-          el('code', {}, p.startsWith(prefix) ? p.slice(prefix.length) : p)))));
+  return {out, prefix, rel: (p) => (p.startsWith(prefix) ? p.slice(prefix.length) : p)};
 }
 
-async function submit(form, panel) {
+function actionBadge(action) {
+  return el('span', {class: 'action ' + action}, action);
+}
+
+// The server's note ends with the path the line already shows.
+function noteOf(change) {
+  const note = change.note || '';
+  if (!note.endsWith(change.path)) return note;
+  return note.slice(0, note.length - change.path.length).replace(/[：:\s]+$/, '');
+}
+
+function noteView(change) {
+  return change.note ? [' — ', el('span', {class: 'note', lang: 'zh'}, noteOf(change))] : null;
+}
+
+// A unified diff of one file, collapsed. Lines are text nodes: a file's content is never markup.
+function diffView(text, name) {
+  const pre = el('pre', {class: 'diff', tabindex: '0', 'aria-label': 'Diff of ' + name});
+  let inHunk = false;  // before the first hunk, "---"/"+++" name the two sides
+  text.replace(/\n$/, '').split('\n').forEach((line, i) => {
+    let kind = '';
+    if (line.startsWith('@@')) {
+      kind = 'hunk';
+      inHunk = true;
+    } else if (!inHunk && (line.startsWith('---') || line.startsWith('+++'))) {
+      kind = 'meta';
+    } else if (line.startsWith('+')) {
+      kind = 'add';
+    } else if (line.startsWith('-')) {
+      kind = 'del';
+    }
+    if (i) pre.append('\n');
+    pre.append(el('span', {class: kind ? 'line ' + kind : 'line', text: line}));
+  });
+  return el('details', {class: 'diff'}, el('summary', {}, 'Diff of ', el('code', {}, name)), pre);
+}
+
+function keptList(kept, rel) {
+  return [
+    el('p', {}, `${plural(kept.length, 'file')} left as ${kept.length === 1 ? 'it is' : 'they are'}:`),
+    el('ul', {class: 'kept'}, kept.map((c) => el('li', {'data-path': c.path},
+        el('code', {}, rel(c.path)), noteView(c)))),
+  ];
+}
+
+// The answer of a Generate: the files written (with how, when not simply new), the conflicts to
+// resolve, and the files left alone with the reason.
+function showWritten(form, answer, data, updating) {
+  const paths = data.filePaths || [];
+  const changes = data.changes || [];
+  const {out, prefix, rel} = outputOf(form);
+  const actionOf = new Map(changes.map((c) => [c.path, c.action]));
+  const kept = changes.filter((c) => c.action === 'kept');
+  const parts = [];
+  if (data.status === 2) {
+    const conflicts = changes.filter((c) => c.action === 'conflict');
+    parts.push(el('div', {class: 'conflicts'},
+        el('p', {class: 'warning'},
+           `Conflicts: ${plural(conflicts.length, 'file')} written with conflict markers, where ` +
+           'your edits and the new generation change the same lines. Resolve the blocks between ',
+           el('code', {}, '<<<<<<<'), ' and ', el('code', {}, '>>>>>>>'), ' before building:'),
+        el('ul', {}, conflicts.map((c) => el('li', {'data-path': c.path}, el('code', {}, rel(c.path)))))));
+  }
+  if (paths.length) {
+    parts.push(
+        el('p', {class: 'ok'}, `${paths.length} ${paths.length === 1 ? 'file' : 'files'} written`,
+           paths.every((p) => p.startsWith(prefix)) ? [' under ', el('code', {}, out)] : null, ':'),
+        el('ul', {class: 'written'}, paths.map((p) => {
+          const action = actionOf.get(p);
+          return el('li', {'data-path': p, 'data-action': action},
+              el('code', {}, rel(p)), action && action !== 'written' ? [' ', actionBadge(action)] : null);
+        })));
+  } else {
+    let why;
+    if (updating) {
+      why = kept.length ? 'the files that exist already hold this generation, or are left as they are for the reasons below.' :
+                          'the files already hold this generation.';
+    } else {
+      why = kept.length ? 'every file these options write already exists, and without update an existing file is left as it is.' :
+                          'the options select no file (no web framework, no persistence), or the files they add to already have everything.';
+    }
+    parts.push(el('p', {class: 'ok nothing', text: 'Nothing written: ' + why}));
+  }
+  if (kept.length) parts.push(keptList(kept, rel));
+  if (kept.length && !updating) {
+    parts.push(el('p', {class: 'hint'}, 'To bring the new generation into existing files, check ',
+                  '“Bring changes into existing files”; Preview shows what that would do.'));
+  }
+  fill(answer, parts);
+}
+
+// The answer of a Preview: what Generate with update would do to each file, with its diff.
+function showPreview(form, answer, changes) {
+  const {out, rel} = outputOf(form);
+  const counts = {};
+  for (const c of changes) counts[c.action] = (counts[c.action] || 0) + 1;
+  fill(answer, el('div', {class: 'preview'},
+      el('p', {class: 'preview-head'}, el('strong', {}, 'Nothing written yet.'),
+         ' Preview of Generate with “Bring changes into existing files” checked, under ',
+         el('code', {}, out), ':'),
+      changes.length ?
+          [el('p', {}, Object.entries(counts).map(([a, n]) => `${n} ${a}`).join(', ') + '.'),
+           el('ul', {class: 'changes'}, changes.map((c) => el('li', {'data-path': c.path, 'data-action': c.action},
+               actionBadge(c.action), ' ', el('code', {}, rel(c.path)), noteView(c),
+               c.diff ? diffView(c.diff, rel(c.path)) : null)))] :
+          el('p', {class: 'nothing'}, 'No file would change: the files already hold this generation.')));
+}
+
+// Generate sends the form with the update choice; Preview asks the same run to decide as an
+// update does, with diffs, and write nothing (dryRun).
+async function submit(form, panel, preview) {
   clearMessages(panel);
   const answer = panel.querySelector('.answer');
-  const button = panel.querySelector('button[type=submit]');
-  answer.replaceChildren(el('p', {text: 'Generating…'}));
-  button.disabled = true;
+  const buttons = panel.querySelectorAll('form button');
+  const body = formValues(form);
+  if (preview) Object.assign(body, {update: true, dryRun: true, diff: true});
+  else body.update = $(form.id + '-update').checked;
+  answer.replaceChildren(el('p', {text: preview ? 'Previewing…' : 'Generating…'}));
+  for (const b of buttons) b.disabled = true;
   try {
     const env = await call(form.path, {
       method: 'POST',
       headers: {...folderHeaders(form.writesCode), 'Content-Type': 'application/json'},
-      body: JSON.stringify(formValues(form)),
+      body: JSON.stringify(body),
     });
     if (env.code === 0) {
-      showWritten(form, answer, env.data.filePaths || []);
-      if (!form.writesCode) {
-        // New description files: the choices and the model change with them.
-        await loadFolderLists();
-        refreshChoices();
-        modelStale = true;
+      if (preview) {
+        showPreview(form, answer, env.data.changes || []);
+      } else {
+        showWritten(form, answer, env.data, body.update);
+        if (!form.writesCode) {
+          // New description files: the choices and the model change with them.
+          await loadFolderLists();
+          refreshChoices();
+          modelStale = true;
+        }
       }
     } else if (env.code === 501) {
-      answer.replaceChildren(el('p', {class: 'failed', text: 'Not generated: the request was refused.'}));
+      answer.replaceChildren(el('p', {class: 'failed',
+          text: `${preview ? 'No preview' : 'Not generated'}: the request was refused.`}));
       const field = fieldOfMessage(form, env.msg);
       if (field) showFieldError(form, field, env.msg);
       else showTopError(panel, env.msg);
     } else {
-      answer.replaceChildren(el('p', {class: 'failed', text: 'Generation failed.'}));
+      answer.replaceChildren(el('p', {class: 'failed', text: preview ? 'The preview failed.' : 'Generation failed.'}));
       showTopError(panel, `Error ${env.code}: ${env.msg}`);
     }
   } catch (e) {
     answer.replaceChildren();
     showTopError(panel, e.message);
   } finally {
-    button.disabled = false;
+    for (const b of buttons) b.disabled = false;
   }
 }
 
@@ -564,10 +675,23 @@ function buildForms() {
     f.append(...form.fields.map((field) => fieldControl(form, field)));
     f.append(el('p', {class: 'legend-note'}, el('span', {'aria-hidden': 'true'}, '* '),
                 'marks a required field.'));
-    f.append(el('button', {type: 'submit'}, 'Generate'));
+    const update = form.id + '-update';
+    f.append(el('div', {class: 'field field-bool regen'},
+        el('input', {type: 'checkbox', id: update, name: 'update', 'aria-describedby': update + '-hint'}),
+        el('label', {for: update}, 'Bring changes into existing files (update)'),
+        el('p', {class: 'hint', id: update + '-hint'},
+           'Files you have not edited are replaced by the new generation, edited ones are merged ' +
+           'with it, and where both change the same lines the file gets conflict markers. ' +
+           'Unchecked, existing files are left as they are.')));
+    f.append(el('div', {class: 'actions'},
+        el('button', {type: 'submit'}, 'Generate'),
+        el('button', {type: 'button', class: 'secondary preview', 'aria-describedby': form.id + '-preview-hint',
+                      onclick: () => submit(form, panel, true)}, 'Preview'),
+        el('span', {class: 'hint', id: form.id + '-preview-hint'},
+           'Preview lists what Generate with update would do to each file, with the diffs, and writes nothing.')));
     f.addEventListener('submit', (ev) => {
       ev.preventDefault();
-      submit(form, panel);
+      submit(form, panel, false);
     });
     panel.append(
         el('h2', {id: titleId, tabindex: '-1'}, form.title),

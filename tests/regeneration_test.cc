@@ -148,7 +148,7 @@ const Scenario kScenarios[] = {
        EXPECT_THAT(text, Not(HasSubstr(kNewField)));
        EXPECT_THAT(text, HasSubstr(kHandWritten));
      }},
-    {"appended section: a new factory function merged into an edited factory file",
+    {"appended section: a new factory function added to an edited factory file",
      {"domain", "--mn", "customer", "--mt", "entity", "--pf", "pg"},
      [](const Workspace& w) {
        Replace(w.Out() / "pkg/application/factory/repository.go", "package factory\n",
@@ -161,7 +161,7 @@ const Scenario kScenarios[] = {
              "      primitive: string\n");
      },
      1,
-     "merged",
+     "updated",
      "pkg/application/factory/repository.go",
      0,
      "",
@@ -234,6 +234,29 @@ TEST(RegenerationTest, RecordsWhatWasGenerated) {
   Result again = w.Gen({"domain", "--mn", "address", "--mt", "valueObject"});
   EXPECT_EQ(again.out, (w.Out() / "pkg/domain/address.go").string() + "\n");
   EXPECT_THAT(Slurp(w.Out() / ".vantor/manifest.json"), HasSubstr("\"pkg/domain/address.go\""));
+}
+
+// A whole project, every sub-command run once, is what it generates: nothing drifts (the
+// service's secret key included, which a second generation keeps instead of drawing anew).
+TEST(RegenerationTest, AGeneratedProjectChecksClean) {
+  Workspace w;
+  const std::vector<std::vector<std::string>> project = {
+      {"go-project", "--wf", "beego", "--pf", "pg", "--mf", "sarama", "--dw", "k8s"},
+      kOrder,
+      {"domain", "--mn", "address", "--mt", "valueObject"},
+      {"service", "--sn", "order", "--pn", "order"},
+      {"http", "--sfn", "order", "--rn", "order"},
+      {"openapi"},
+  };
+  for (const auto& command : project) ASSERT_EQ(w.Gen(command).status, 0) << command[0];
+  const std::string conf = Slurp(w.Out() / "conf/app.conf");
+  for (const auto& command : project) {
+    Result check = w.Gen(command, {"--check", "--diff"});
+    EXPECT_EQ(check.status, 0) << command[0] << " drifts:\n" << check.out;
+    EXPECT_EQ(check.out, "") << command[0];
+    EXPECT_EQ(w.Gen(command, {"--update"}).status, 0) << command[0];
+  }
+  EXPECT_EQ(Slurp(w.Out() / "conf/app.conf"), conf);
 }
 
 TEST(RegenerationTest, RefusesABrokenRecordAndBadModes) {

@@ -130,9 +130,13 @@ Manifest::Manifest(OutputFolder& out) : out_(out) {
 }
 
 void Manifest::Record(const std::string& relative, const std::string& text, unsigned mode,
-                      const Regeneration& regen) {
-  out_.Stage(out_.Resolve(kBaseFolder + relative), text, "", /*skip_if_present=*/false, mode,
-             /*listed=*/false);
+                      const Regeneration& regen, bool base) {
+  if (base) {
+    out_.Stage(out_.Resolve(kBaseFolder + relative), text, "", /*skip_if_present=*/false, mode,
+               /*listed=*/false);
+  } else if (files_.contains(relative)) {
+    return;  // the entry of the command that wrote the whole file stays
+  }
   files_[relative] = {{"command", regen.command},
                       {"options", regen.options},
                       {"generated", ContentId(text)},
@@ -166,43 +170,45 @@ void Manifest::Render(const File& file, TemplateCache* cache, Regeneration& rege
     if (!regen.Writes()) return;
     out_.Stage(target, text, file.Notice(target.shown), /*skip_if_present=*/!current,
                file.CreateMode);
-    Record(rel, generated, file.CreateMode, regen);
+    Record(rel, generated, file.CreateMode, regen, /*base=*/!file.Appends());
   };
 
-  if (!regen.Updating()) {
-    if (file.SkipExist && current) return note(Action::kKept, nullptr);
+  auto entry = files_.find(rel);
+  const bool deleted = !current && entry != files_.end() && regen.Updating() && !regen.force;
+  if (deleted) {
+    if (regen.Writes() && !entry->contains("deleted")) {
+      (*entry)["deleted"] = true;
+      changed_ = true;
+    }
+    return note(Action::kKeptDeleted, nullptr);
+  }
+  if (file.Appends()) {
+    // Sections added to a file (a factory function, a blank import) belong to no one command's
+    // whole text: the generator added them only where they are missing, so the file grows from
+    // what it holds now, as in every run, and keeps no base of its own.
     const std::string text = file.Text(current, target.shown, cache);
+    if (current && *current == text) return;
     return write(current ? Action::kUpdated : Action::kWritten, text, text);
   }
+  if (!regen.Updating()) {
+    if (current) return note(Action::kKept, nullptr);
+    const std::string text = file.Text(std::nullopt, target.shown, cache);
+    return write(Action::kWritten, text, text);
+  }
 
-  auto entry = files_.find(rel);
   if (!current) {
-    if (entry != files_.end() && !regen.force) {
-      if (regen.Writes() && !entry->contains("deleted")) {
-        (*entry)["deleted"] = true;
-        changed_ = true;
-      }
-      return note(Action::kKeptDeleted, nullptr);
-    }
     const std::string text = file.Text(std::nullopt, target.shown, cache);
     return write(Action::kWritten, text, text);
   }
 
   const std::optional<std::string> base = out_.Current(out_.Resolve(kBaseFolder + rel));
-  // A file that grows gets its sections on top of what was generated before; a whole file is
-  // generated afresh.
-  const std::string generated = file.Appends()
-                                    ? file.Text(base ? base : current, target.shown, cache)
-                                    : file.Text(std::nullopt, target.shown, cache);
+  const std::string generated = file.Text(std::nullopt, target.shown, cache);
   if (*current == generated) {
     // Nothing to write; a file generated before manifests existed gets its base now.
-    if (!base && regen.Writes()) Record(rel, generated, file.CreateMode, regen);
+    if (!base && regen.Writes()) Record(rel, generated, file.CreateMode, regen, /*base=*/true);
     return;
   }
-  if (!base) {
-    if (file.Appends()) return write(Action::kUpdated, generated, generated);
-    return note(Action::kKeptNoBase, nullptr);
-  }
+  if (!base) return note(Action::kKeptNoBase, nullptr);
   if (*current == *base) return write(Action::kUpdated, generated, generated);
   if (generated == *base) return;  // only the user changed it
   MergeResult merged = MergeTexts(*base, *current, generated, rel);

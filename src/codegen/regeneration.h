@@ -16,7 +16,10 @@
 //   edited by the user                   three-way merge; a clean one is written ("merged"), a
 //                                        conflicting one is written with git's conflict markers
 //                                        ("conflict") and the run ends with status 2
-//   present without a base               kept, unless it appends (then it grows as by default)
+//   present without a base               kept
+// A file that grows by appended sections (a factory function, a blank import) grows from the text
+// it holds, as in a plain run: its generator adds only what is missing, so nothing of it needs a
+// merge, and it keeps no base (the base of a file is the whole text one command generates).
 // `dry_run` and `check` decide the same way and write nothing.
 #include <string>
 #include <vector>
@@ -101,8 +104,10 @@ class Manifest {
   void Stage();
 
  private:
+  // Records a file written with the text generated for it; with `base` that text is kept as the
+  // base of later merges, without it the file's entry is made only when it has none.
   void Record(const std::string& relative, const std::string& text, unsigned mode,
-              const Regeneration& regen);
+              const Regeneration& regen, bool base);
 
   OutputFolder& out_;
   nlohmann::json files_ = nlohmann::json::object();

@@ -48,9 +48,10 @@ const std::vector<run::CommandSpec>& Commands() {
             .Default("k8s")
             .Rest()
             .Allowed(DeployWays())},
-       run::Typed<project::Options>([](const project::Options& options, const run::GenContext&) {
-         return std::make_unique<project::Generator>(options, LoadSettings());
-       })},
+       run::Typed<project::Options>(
+           [](const project::Options& options, const run::GenContext& context) {
+             return std::make_unique<project::Generator>(options, LoadSettings(), context);
+           })},
       {"domain",
        "domain",
        "生成golang企业与互联网通用项目各种領域模型及相关文件",

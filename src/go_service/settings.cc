@@ -35,14 +35,6 @@ std::vector<std::string> SplitNodes(const std::string& text) {
   return nodes;
 }
 
-bool IsXsrfKey(const std::string& key) {
-  if (key.size() != kXsrfKeyLength) return false;
-  for (unsigned char c : key) {
-    if (!std::isalnum(c)) return false;
-  }
-  return true;
-}
-
 // A DNS label (RFC 1123): what Kubernetes takes as a node name, and what YAML and a shell take
 // as it is.
 bool IsDNSLabel(const std::string& s) {
@@ -79,6 +71,14 @@ void RequireCharacters(const char* variable, const std::string& value, const std
 }
 
 }  // namespace
+
+bool IsXsrfKey(const std::string& key) {
+  if (key.size() != kXsrfKeyLength) return false;
+  for (unsigned char c : key) {
+    if (!std::isalnum(c)) return false;
+  }
+  return true;
+}
 
 bool IsProjectName(const std::string& name) { return IsDNSLabel(name); }
 
@@ -138,6 +138,7 @@ Settings LoadSettings(const EnvLookup& env) {
     }
   }
   s.xsrf_key = Get(env, "VANTOR_XSRF_KEY", "");
+  s.xsrf_key_given = !s.xsrf_key.empty();
   if (s.xsrf_key.empty()) {
     s.xsrf_key = RandomXsrfKey();
   } else if (!IsXsrfKey(s.xsrf_key)) {

@@ -27,6 +27,7 @@ struct Settings {
   std::string image_registry;  // no trailing "/"
   std::vector<std::string> k8s_nodes;
   std::string xsrf_key;
+  bool xsrf_key_given = false;  // set by the user, not drawn for this run
 };
 
 // Reads a variable; returns nullptr when it is unset.
@@ -39,6 +40,8 @@ Settings LoadSettings();  // from the process environment
 
 // A fresh key of kXsrfKeyLength letters and digits from std::random_device.
 std::string RandomXsrfKey();
+// Whether `key` has the form of the keys RandomXsrfKey draws (letters and digits, 31 of them).
+bool IsXsrfKey(const std::string& key);
 
 // Whether a project name can be used as it is in file names, Kubernetes names and shell scripts:
 // a DNS label (lower-case letters, digits and "-", at most 63).

@@ -23,12 +23,14 @@
 
 namespace vantor::go_service::project {
 
-Generator::Generator(const Options& options, Settings settings)
+Generator::Generator(const Options& options, Settings settings, const run::GenContext& context)
     : web_(ChooseWebFramework(options.web_framework)),
       persistence_(ChoosePersistence(options.persistence_framework)),
       mom_(ChooseMom(options.mom_framework)),
       deploy_(ChooseDeployWay(options.deploy_way)),
-      settings_(std::move(settings)) {}
+      settings_(std::move(settings)),
+      out_dir_(context.out_dir),
+      files_(context.files) {}
 
 std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) {
   std::vector<codegen::File> files;
@@ -56,7 +58,11 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
     files.push_back(common::ConstantFile(project));
     files.push_back(common::LoggerFile(project, settings_));
     if (web_ == WebFramework::kBeego) {
-      files.push_back(beego::ConfFile(project, settings_.xsrf_key));
+      std::string key = settings_.xsrf_key;
+      if (!settings_.xsrf_key_given) {
+        if (auto kept = beego::ExistingXsrfKey(files_, out_dir_)) key = *kept;
+      }
+      files.push_back(beego::ConfFile(project, key));
       files.push_back(beego::PortInitFile(project, settings_));
     }
     if (mom_ == MomFramework::kSarama) {

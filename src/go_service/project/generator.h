@@ -7,6 +7,7 @@
 #include "codegen/generator.h"
 #include "go_service/settings.h"
 #include "go_service/technology.h"
+#include "run/command.h"
 #include "run/options.h"
 
 namespace vantor::go_service::project {
@@ -21,7 +22,8 @@ struct Options {
 
 class Generator : public codegen::Generator {
  public:
-  Generator(const Options& options, Settings settings);
+  // The context's out_dir is where the project goes: a configuration there keeps its key.
+  Generator(const Options& options, Settings settings, const run::GenContext& context);
 
   std::vector<codegen::File> Gen(const std::vector<dsl::Root*>& roots) override;
   std::string GeneratorName() const override { return "Project-Skeleton"; }
@@ -32,6 +34,8 @@ class Generator : public codegen::Generator {
   MomFramework mom_;
   DeployWay deploy_;
   Settings settings_;
+  std::string out_dir_;
+  const dsl::FileReader& files_;
 };
 
 }  // namespace vantor::go_service::project

@@ -52,7 +52,8 @@ const std::vector<Step>& Project() {
        {{"modelName", vantor::bench::SchemaName(1)},
         {"modelType", std::string("entity")},
         {"persistenceFramework", std::string("pg")}}},
-      {"domain", {{"modelName", vantor::bench::SchemaName(2)}, {"modelType", std::string("valueObject")}}},
+      {"domain",
+       {{"modelName", vantor::bench::SchemaName(2)}, {"modelType", std::string("valueObject")}}},
       {"domain",
        {{"modelName", vantor::bench::SchemaName(3)}, {"modelType", std::string("valueObject")}}},
   };

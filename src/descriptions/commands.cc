@@ -153,7 +153,7 @@ const run::FamilySpec& Family() {
       "Description files", "/drume-dsl", /*writes_code=*/false, &Commands(),
       [](const run::Inputs& in, const run::CommandSpec& spec, const run::Options& options,
          std::ostream& notices) {
-        return Generate(in.DrumeDir(), spec.command, options, notices, in.regen);
+        return Generate(in.DrumeDir(), spec.command, options, notices, in.regen, in.files);
       }};
   return family;
 }

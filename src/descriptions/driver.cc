@@ -9,8 +9,8 @@ namespace vantor::descriptions {
 
 std::vector<std::string> Generate(const std::string& out_dir, const std::string& command,
                                   const run::Options& options, std::ostream& notices,
-                                  codegen::Regeneration* regen) {
-  const dsl::FileReader& files = dsl::DiskFiles();
+                                  codegen::Regeneration* regen, const dsl::FileReader* reader) {
+  const dsl::FileReader& files = reader != nullptr ? *reader : dsl::DiskFiles();
   codegen::GeneratorRegistry registry;
   if (const run::CommandSpec* spec = run::FindCommand(Commands(), command)) {
     if (auto generator = spec->factory(*spec, options, {out_dir, files})) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codegen/regeneration.h"
+#include "dsl/engine/file_reader.h"
 #include "run/options.h"
 
 namespace vantor::descriptions {
@@ -20,6 +21,7 @@ namespace vantor::descriptions {
 // the reader's own errors before anything is written.
 std::vector<std::string> Generate(const std::string& out_dir, const std::string& command,
                                   const run::Options& options, std::ostream& notices,
-                                  codegen::Regeneration* regen = nullptr);
+                                  codegen::Regeneration* regen = nullptr,
+                                  const dsl::FileReader* files = nullptr);
 
 }  // namespace vantor::descriptions

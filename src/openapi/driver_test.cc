@@ -12,6 +12,11 @@
 #include <vector>
 
 #include "base/error.h"
+#include "codegen/regeneration.h"
+#include "codegen/text_merge.h"
+#include "dsl/engine/file_reader.h"
+#include "openapi/commands.h"
+#include "run/run.h"
 
 namespace vantor::openapi {
 namespace {
@@ -72,6 +77,42 @@ TEST_F(OpenapiDriverTest, AVersionThatIsNotTextIsAProgramFault) {
   std::ostringstream notices;
   EXPECT_THROW(Generate(kRoutes, (out_ / "x").string(), "openapi", {{"version", true}}, notices),
                Fault);
+}
+
+// A run reads through the reader its front end gives: a folder held in memory, under a path that
+// does not exist on disk, gives the same document as the folder on disk, and the run records one
+// id for what it read.
+TEST_F(OpenapiDriverTest, ReadsTheDescriptionFolderThroughTheGivenReader) {
+  dsl::MemoryReader memory;
+  for (const auto& e : fs::recursive_directory_iterator(kShop)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    memory.Add("/in-memory/shop/" + fs::relative(e.path(), kShop).string(), text.str());
+  }
+  std::ostringstream notices;
+  codegen::Regeneration regen;
+  const run::Options options = {{"version", std::string("v2")}};
+  ASSERT_EQ(run::GenerateFromTable(Commands(), "/in-memory/shop", (out_ / "memory").string(),
+                                   "openapi", options, notices, &regen, &memory)
+                .size(),
+            1u);
+  codegen::Regeneration from_disk;
+  ASSERT_EQ(run::GenerateFromTable(Commands(), kShop, (out_ / "disk").string(), "openapi", options,
+                                   notices, &from_disk)
+                .size(),
+            1u);
+  auto text = [&](const std::string& out) {
+    std::ifstream in(out_ / out / "document/openapi/swagger.yaml");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  EXPECT_EQ(text("memory"), text("disk"));
+  // The same files by the same paths in the folder: the same inputs, whoever read them.
+  EXPECT_EQ(regen.inputs, from_disk.inputs);
+  EXPECT_NE(regen.inputs, codegen::ContentId(""));
 }
 
 }  // namespace

@@ -52,8 +52,9 @@ void Describe(codegen::Regeneration* regen, const std::string& command, const Op
 std::vector<std::string> GenerateFromTable(const std::vector<CommandSpec>& table,
                                            const std::string& drume_dir, const std::string& out_dir,
                                            const std::string& command, const Options& options,
-                                           std::ostream& notices, codegen::Regeneration* regen) {
-  Run run(drume_dir);
+                                           std::ostream& notices, codegen::Regeneration* regen,
+                                           const dsl::FileReader* files) {
+  Run run(drume_dir, files);
   if (const CommandSpec* spec = FindCommand(table, command)) {
     if (auto generator = spec->factory(*spec, options, {out_dir, run.files()})) {
       run.generators().RegisterGenerator(std::move(generator));

@@ -28,6 +28,9 @@ struct Inputs {
   // owns it and reads its outcomes after the run. None: files are written as by a plain run and
   // nothing is recorded.
   codegen::Regeneration* regen = nullptr;
+  // How the run reads files (the description folder, and what generators look at in the output
+  // folder); none is the disk. It must outlive the run.
+  const dsl::FileReader* files = nullptr;
 
   std::string DrumeDir() const { return drumesPath + drumeName; }
   std::string CodeOutDir() const { return codePath + drumeName; }
@@ -90,7 +93,8 @@ std::vector<std::string> GenerateFromTable(const std::vector<CommandSpec>& table
                                            const std::string& drume_dir, const std::string& out_dir,
                                            const std::string& command, const Options& options,
                                            std::ostream& notices,
-                                           codegen::Regeneration* regen = nullptr);
+                                           codegen::Regeneration* regen = nullptr,
+                                           const dsl::FileReader* files = nullptr);
 
 // Fills in what `regen` records for a run of `command` with `options`.
 void Describe(codegen::Regeneration* regen, const std::string& command, const Options& options);

@@ -898,6 +898,10 @@ TEST_F(ServerTest, RefusedRequestsAnswer501SayingWhyAndWriteNothing) {
        R"({"serviceParentModuleName":"order","routeName":"order","webFramework":"gin"})",
        "webFramework 的值 \"gin\" 无效：可选的值只有 beego（或不给出）"},
       {"/korvo/project", R"({"deployWay":"docker"})", "deployWay 的值 \"docker\" 无效"},
+      {"/tessik/openapi", R"({"version":"v2","diff":true})",
+       "diff 只能和 dryRun 或 check 一起使用"},
+      {"/tessik/openapi", R"({"version":"v2","update":"yes"})",
+       "字段 Update 的值必须是true 或 false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + " " + c.body);
@@ -908,6 +912,49 @@ TEST_F(ServerTest, RefusedRequestsAnswer501SayingWhyAndWriteNothing) {
     EXPECT_FALSE(a.has_data()) << a.Show();
   }
   EXPECT_THAT(Differing(Files(box.root), before), IsEmpty());
+}
+
+// The regeneration modes through a route: a preview with diffs writes nothing, an update merges
+// the description's change into a file edited by hand, and a check then finds nothing to do.
+TEST_F(ServerTest, RegenerationModesThroughTheRoutes) {
+  Sandbox box;
+  const std::string body =
+      R"({"modelName":"order","modelType":"entity","persistenceFramework":"pg")";
+  ASSERT_EQ(Post("/korvo/domain", box.Headers(), body + "}").code(), 0);
+  const std::string entity = box.code + "shop/pkg/domain/order.go";
+  const std::string hand =
+      "\n// IsPaid is written by hand.\nfunc (order *Order) IsPaid() bool { return order.Paid }\n";
+  std::ofstream(entity, std::ios::app) << hand;
+  std::string schema = Slurp(box.drumes + "shop/schemas/order.yaml");
+  schema.replace(schema.find("  - name: paid\n"), 0,
+                 "  - name: note\n    type:\n      primitive: string\n");
+  std::ofstream(box.drumes + "shop/schemas/order.yaml", std::ios::trunc) << schema;
+  const auto before = Files(box.root);
+
+  Answer preview = Post("/korvo/domain", box.Headers(), body + R"(,"dryRun":true,"diff":true})");
+  ASSERT_EQ(preview.code(), 0) << preview.Show();
+  const json data = preview.data();
+  EXPECT_EQ(data["filePaths"], json::array());
+  bool merged = false;
+  for (const json& change : data["changes"]) {
+    if (change["path"] != entity) continue;
+    merged = change["action"] == "merged";
+    EXPECT_THAT(change["diff"].get<std::string>(), HasSubstr("\n+\tNote "));
+    EXPECT_THAT(change["diff"].get<std::string>(), HasSubstr("`json:\"note\"`\n"));
+  }
+  EXPECT_TRUE(merged) << preview.Show();
+  EXPECT_THAT(Differing(Files(box.root), before), IsEmpty());
+
+  Answer update = Post("/korvo/domain", box.Headers(), body + R"(,"update":true})");
+  ASSERT_EQ(update.code(), 0) << update.Show();
+  EXPECT_EQ(update.data()["status"], 0);
+  EXPECT_THAT(update.data()["filePaths"], ::testing::Contains(entity));
+  EXPECT_THAT(Slurp(entity), HasSubstr("`json:\"note\"`"));
+  EXPECT_THAT(Slurp(entity), HasSubstr(hand));
+
+  Answer check = Post("/korvo/domain", box.Headers(), body + R"(,"check":true})");
+  EXPECT_EQ(check.data()["status"], 0) << check.Show();
+  EXPECT_EQ(check.data()["changes"], json::array()) << check.Show();
 }
 
 // Each route on the bundled example, in an order in which every description file written reads

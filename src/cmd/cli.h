@@ -23,6 +23,7 @@ struct GenFlags {
   bool diff = false;
   bool check = false;
   bool force = false;
+  std::string templates;  // a folder of section template overrides, or ""
 };
 
 struct HttpFlags {

@@ -4,11 +4,13 @@
 #include "openapi/beego_contract.h"
 #include "openapi/builder.h"
 #include "openapi/yaml.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::openapi {
 namespace {
 
 constexpr char kOpenAPISection[] = "{{ toYAML .V2spec}}";
+VANTOR_BUILTIN_TEMPLATE(kOpenAPISection, "openapi/document", "OpenAPI: document");
 
 }  // namespace
 

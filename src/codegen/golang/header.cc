@@ -1,4 +1,5 @@
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::codegen::golang {
 namespace {
@@ -10,6 +11,7 @@ package {{.Pkg}}
 {{end}}{{if gt (len .Imports) 1}})
 {{end}}
 {{end}})";
+VANTOR_BUILTIN_TEMPLATE(kSourceHeader, "go/source-header", "Go: source header");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "descriptions/api/http_api_yaml.h"
 
 #include "descriptions/yaml_scalar.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::descriptions::api {
 
@@ -35,6 +36,7 @@ metadata:
       - name: limit
 {{- end }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kHttpApiYamlStruct, "descriptions/http-api-yaml-struct", "Description files: http api yaml struct");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "descriptions/attribute/attribute_yaml.h"
 
 #include "descriptions/yaml_scalar.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::descriptions::attribute {
 
@@ -14,6 +15,7 @@ metadata:
   type: 
     {{ yaml .AttributeTypeKey }}: {{ yaml .AttributeTypeValue }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kAttributeYamlStruct, "descriptions/attribute-yaml-struct", "Description files: attribute yaml struct");
 
 }  // namespace
 

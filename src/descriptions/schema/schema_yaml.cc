@@ -2,6 +2,7 @@
 
 #include "descriptions/text_list.h"
 #include "descriptions/yaml_scalar.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::descriptions::schema {
 
@@ -24,6 +25,7 @@ metadata:
       primitive: string
 {{- end }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kSchemaYamlStruct, "descriptions/schema-yaml-struct", "Description files: schema yaml struct");
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "scala_service/common/entity.h"
 #include "scala_service/common/layout.h"
 #include "scala_service/common/scala_file.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::scala_service::actor {
 namespace {
@@ -55,6 +56,7 @@ constexpr char kRepositorySection[] = R"(object {{ .FirstUpperName }}RepositoryB
   }
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositorySection, "scala/repository-section", "Scala: repository section");
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
 #include "scala_service/http/model.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::scala_service::http {
 namespace {
@@ -59,6 +60,7 @@ constexpr char kRouterClass[] =
   }
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRouterClass, "scala/router-class", "Scala: router class");
 
 std::string Lower(const std::string& text) {
   std::string out = text;

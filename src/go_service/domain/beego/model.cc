@@ -6,6 +6,7 @@
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::domain::beego {
 namespace {
@@ -14,9 +15,11 @@ constexpr char kInitFunc[] = R"(func init() {
 	orm.RegisterModel(new({{ .FirstUpperName }}))
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kInitFunc, "go/init-func", "Go: init func");
 
 constexpr char kModelStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kModelStruct, "go/beego-model/model-struct", "Go: model struct (beego model files)");
 
 // The table name is the model name as written plus "s".
 constexpr char kTableNameFunc[] = R"(
@@ -24,6 +27,7 @@ func ({{ .VarName }} *{{ .FirstUpperName }}) TableName() string {
 	return "{{ .FirstLowerName }}s"
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kTableNameFunc, "go/table-name-func", "Go: table name func");
 
 }  // namespace
 

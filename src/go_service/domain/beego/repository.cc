@@ -5,6 +5,7 @@
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::domain::beego {
 namespace {
@@ -128,6 +129,7 @@ func New{{ .FirstUpperName }}Repository(transactionContext *beegoTransaction.Tra
 	return &{{ .FirstUpperName }}Repository{transactionContext: transactionContext}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositoryContent, "go/repository-content", "Go: repository content");
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "codegen/golang/header.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::domain::common {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 constexpr char kDomainServiceInterface[] = R"(
 type {{ .FirstUpperName }}Service interface {
 })";
+VANTOR_BUILTIN_TEMPLATE(kDomainServiceInterface, "go/domain-service-interface", "Go: domain service interface");
 
 }  // namespace
 

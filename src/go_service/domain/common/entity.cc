@@ -6,6 +6,7 @@
 #include "dsl/expr/flatten.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::domain::common {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 constexpr char kDomainEntityStruct[] = R"({{ comment .Description }}
 type {{ .FirstUpperName }} {{ .Def }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kDomainEntityStruct, "go/domain-entity-struct", "Go: domain entity struct");
 
 constexpr char kDomainEntityRepositoryInterface[] = R"(
 type {{ .FirstUpperName }}Repository interface {
@@ -22,6 +24,7 @@ type {{ .FirstUpperName }}Repository interface {
 		Find(queryOptions map[string]interface{}) (int64, []*{{ .FirstUpperName }}, error)
 	}
 )";
+VANTOR_BUILTIN_TEMPLATE(kDomainEntityRepositoryInterface, "go/domain-entity-repository-interface", "Go: domain entity repository interface");
 
 constexpr char kEntityIdentifyFunc[] = R"(
 func ({{ .VarName }} *{{ .FirstUpperName }}) Identify() interface{} {
@@ -31,6 +34,7 @@ func ({{ .VarName }} *{{ .FirstUpperName }}) Identify() interface{} {
 	return {{ .VarName }}.Id
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kEntityIdentifyFunc, "go/entity-identify-func", "Go: entity identify func");
 
 constexpr char kEntityUpdateFunc[] = R"(
 func ({{ .VarName }} *{{ .FirstUpperName }}) Update(data map[string]interface{}) error {
@@ -47,6 +51,7 @@ func ({{ .VarName }} *{{ .FirstUpperName }}) Update(data map[string]interface{})
     return nil
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kEntityUpdateFunc, "go/entity-update-func", "Go: entity update func");
 
 codegen::Value ToValue(const EntityData& data) {
   codegen::List fields;

@@ -4,6 +4,7 @@
 #include "go_service/domain/common/entity.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::domain::common {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 constexpr char kDomainValueObjectStruct[] = R"({{ comment .Description }}
 type {{ .FirstUpperName }} {{ .Def }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kDomainValueObjectStruct, "go/domain-value-object-struct", "Go: domain value object struct");
 
 }  // namespace
 

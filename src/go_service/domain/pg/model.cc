@@ -4,12 +4,14 @@
 #include "codegen/golang/types.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::domain::pg {
 namespace {
 
 constexpr char kModelStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kModelStruct, "go/pg-model/model-struct", "Go: model struct (pg model files)");
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "go_service/files.h"
 #include "go_service/names.h"
 #include "go_service/start_up.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::domain::pg {
 namespace {
@@ -28,6 +29,7 @@ constexpr char kTableRegistration[] = R"(
 // The table of {{ .Name }}, created at start-up when missing.
 var _ = registerTable((*models.{{ .Name }})(nil))
 )";
+VANTOR_BUILTIN_TEMPLATE(kTableRegistration, "go/table-registration", "Go: table registration");
 
 // The start-up creates the tables of the models registered in its file: one declaration per model,
 // appended once. A start-up without registerTable (written by an earlier version) keeps its own

@@ -16,6 +16,7 @@
 #include "go_service/http/beego/params.h"
 #include "go_service/input_fields.h"
 #include "go_service/names.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::http::beego {
 namespace {
@@ -29,6 +30,7 @@ func init() {
 {{- end }}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRouterInitFunc, "go/router-init-func", "Go: router init func");
 
 constexpr char kControllerStruct[] = R"(
 type {{ .FirstUpperName }}Controller struct {
@@ -60,6 +62,7 @@ func (controller *{{ .FirstUpperName }}Controller) answer(data interface{}, err 
 	controller.ServeJSON()
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kControllerStruct, "go/controller-struct", "Go: controller struct");
 
 constexpr char kControllerMethodFunc[] = R"(
 {{- range .MethodDatas }}
@@ -79,6 +82,7 @@ func (controller *{{ $.FirstUpperName }}Controller) {{ .MethodFirstUpperName }}(
 }
 {{- end }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kControllerMethodFunc, "go/controller-method-func", "Go: controller method func");
 
 constexpr char kIntegrationTestSuiteContent[] = R"(
 func Test{{ .SuiteFirstUpperName }}(t *testing.T) {
@@ -98,6 +102,7 @@ var _ = AfterSuite(func() {
 	server.Close()
 })
 )";
+VANTOR_BUILTIN_TEMPLATE(kIntegrationTestSuiteContent, "go/integration-test-suite-content", "Go: integration test suite content");
 
 constexpr char kIntegrationTestCaseContent[] = R"go(
 var _ = Describe("{{ .Description }}", func() {
@@ -197,6 +202,7 @@ var _ = Describe("{{ .Description }}", func() {
 {{- end }}
 })
 )go";
+VANTOR_BUILTIN_TEMPLATE(kIntegrationTestCaseContent, "go/integration-test-case-content", "Go: integration test case content");
 
 std::string UpperCamel(const std::string& s) { return codegen::CamelCase(s, true); }
 

@@ -3,6 +3,7 @@
 #include "codegen/golang/header.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::beego {
 namespace {
@@ -19,6 +20,7 @@ constexpr char kPersistenceInitFun[] = R"(func init() {
 	orm.RunSyncdb("default", false, false)
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kPersistenceInitFun, "go/beego-persistence/persistence-init-fun", "Go: persistence init fun (beego persistence files)");
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "codegen/golang/header.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::beego {
 namespace {
@@ -13,6 +14,7 @@ constexpr char kPortInitFun[] = R"(func init() {
 	beego.InsertFilter("/*", beego.AfterExec, filters.CreateResponseLogFilter(Logger), false)
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kPortInitFun, "go/beego-port/port-init-fun", "Go: port init fun (beego port files)");
 
 }  // namespace
 

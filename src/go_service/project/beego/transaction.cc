@@ -3,6 +3,7 @@
 #include "codegen/golang/header.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::beego {
 namespace {
@@ -14,6 +15,7 @@ constexpr char kTransactionFactoryFun[] =
 	return beego.NewTransactionContext(orm.NewOrm()), nil
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kTransactionFactoryFun, "go/beego-transaction/transaction-factory-fun", "Go: transaction factory fun (beego transaction files)");
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 #include "go_service/project/support_library.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::common {
 namespace {
@@ -30,6 +31,7 @@ require (
 replace {{.library}} => ./{{.folder}}
 {{- end}}
 )";
+VANTOR_BUILTIN_TEMPLATE(kGoModContent, "go/go-mod-content", "Go: go mod content");
 
 // The placeholder version of a support library vantor does not carry, and what go.mod says of it.
 constexpr char kPlaceholderVersion[] = "v0.0.0";

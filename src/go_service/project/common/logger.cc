@@ -2,12 +2,14 @@
 
 #include "codegen/golang/header.h"
 #include "go_service/files.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::common {
 namespace {
 
 constexpr char kLoggerInitVar[] = R"(var Logger log.Logger
 )";
+VANTOR_BUILTIN_TEMPLATE(kLoggerInitVar, "go/logger-init-var", "Go: logger init var");
 
 constexpr char kLoggerInitFun[] = R"(
 func init() {
@@ -16,6 +18,7 @@ func init() {
 	Logger.SetLevel(constant.LOG_LEVEL)
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kLoggerInitFun, "go/logger-init-fun", "Go: logger init fun");
 
 }  // namespace
 

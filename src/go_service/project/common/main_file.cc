@@ -3,6 +3,7 @@
 #include "codegen/golang/header.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::common {
 namespace {
@@ -24,6 +25,7 @@ constexpr char kMainFun[] = R"(func main() {
 {{- end }}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kMainFun, "go/main-fun", "Go: main fun");
 
 }  // namespace
 

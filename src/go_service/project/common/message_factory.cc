@@ -2,6 +2,7 @@
 
 #include "codegen/golang/header.h"
 #include "go_service/files.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::common {
 namespace {
@@ -41,6 +42,7 @@ func CreateMessageReceiver(options map[string]interface{}) (application.MessageR
 	return nil, fmt.Errorf("缺少参数localMessageOptions")
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kMessageFactoryFun, "go/message-factory-fun", "Go: message factory fun");
 
 }  // namespace
 

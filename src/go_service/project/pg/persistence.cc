@@ -3,6 +3,7 @@
 #include "codegen/golang/header.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::pg {
 namespace {
@@ -60,6 +61,7 @@ func init() {
 	}
 }
 )go";
+VANTOR_BUILTIN_TEMPLATE(kPersistenceInitFun, "go/pg-persistence/persistence-init-fun", "Go: persistence init fun (pg persistence files)");
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "codegen/golang/header.h"
 #include "go_service/files.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::pg {
 namespace {
@@ -11,6 +12,7 @@ constexpr char kTransactionFactoryFun[] =
 	return pG.NewPGTransactionContext(pg.DB), nil
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kTransactionFactoryFun, "go/pg-transaction/transaction-factory-fun", "Go: transaction factory fun (pg transaction files)");
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "codegen/golang/header.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::sarama {
 namespace {
@@ -15,6 +16,7 @@ constexpr char kPortInitFun[] = R"(func Run() {
 	saramaConsumer.StartConsume(constant.KAFKA_HOSTS, constant.SERVICE_NAME, messageHandlerMap, Logger)
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kPortInitFun, "go/sarama-port/port-init-fun", "Go: port init fun (sarama port files)");
 
 }  // namespace
 

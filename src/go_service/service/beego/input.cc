@@ -7,12 +7,14 @@
 #include "go_service/files.h"
 #include "go_service/input_fields.h"
 #include "go_service/names.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::go_service::service::beego {
 namespace {
 
 constexpr char kInputStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kInputStruct, "go/input-struct", "Go: input struct");
 
 // The hook where a project adds its own rules; it adds no error of its own, so a request that
 // passes the declared rules is valid.
@@ -21,6 +23,7 @@ func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Valid(validation *validation
 	// 自定义验证规则：在此调用 validation.SetError 添加错误
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kInputCustomValidFunc, "go/input-custom-valid-func", "Go: input custom valid func");
 
 // ValidateCommand or ValidateQuery: the declared rules, then the first error as the answer.
 constexpr char kInputValidateFunc[] = R"(
@@ -38,6 +41,7 @@ func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Validate{{ .KindUpper }}() e
 	return nil
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kInputValidateFunc, "go/input-validate-func", "Go: input validate func");
 
 }  // namespace
 

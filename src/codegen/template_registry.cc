@@ -21,6 +21,7 @@ struct Registry {
   std::vector<TemplateEntry> added;  // in registration order; never read before start-up ends
   bool sorted = false;
   std::vector<const TemplateEntry*> by_name;
+  // A text is one template: sections of several file kinds that share a text share its name.
   std::unordered_map<std::string, const TemplateEntry*> by_source;
 };
 
@@ -43,13 +44,22 @@ const Registry& Ready() {
     }
     std::sort(r.by_name.begin(), r.by_name.end(),
               [](const auto* a, const auto* b) { return a->name < b->name; });
+    for (size_t i = 0; i < r.by_name.size(); ++i) {
+      // The names become paths below a template folder.
+      if (!IsTemplateName(r.by_name[i]->name)) {
+        throw Fault("not a template name: " + r.by_name[i]->name);
+      }
+      if (i > 0 && r.by_name[i]->name == r.by_name[i - 1]->name) {
+        throw Fault("two built-in templates are named " + r.by_name[i]->name);
+      }
+    }
     r.sorted = true;
   }
   return r;
 }
 
 // What "." stands for where the walk cannot tell (inside a range over a variable).
-constexpr char kUnknown[] = "?";
+const std::string kUnknown = "?";
 
 // Walks a tree noting every field read from the data, with the path of the value "." stands for.
 class FieldWalker {
@@ -72,12 +82,13 @@ class FieldWalker {
           Walk(node.else_body, dot);
           break;
         case ti::Node::Kind::kRange: {
-          std::string seq = Pipe(node.pipe, dot);
+          std::string seq = Pipe(node.pipe, dot, /*bind=*/false);
           std::string elem = kUnknown;
-          if (!seq.empty()) {
+          if (!seq.empty() && seq != kUnknown) {
             Note(seq, "list");
             elem = seq + "[]";
           }
+          if (!node.pipe.decl.empty()) vars_[node.pipe.decl.back()] = elem;
           Walk(node.body, elem);
           Walk(node.else_body, dot);
           break;
@@ -87,26 +98,30 @@ class FieldWalker {
   }
 
  private:
-  // The path of the pipeline's value when it is a plain field of the data, else "".
-  std::string Pipe(const ti::Pipeline& pipe, const std::string& dot) {
-    std::string path;
+  // The path of the pipeline's value when it is a plain field of the data (or the root: ""),
+  // else kUnknown. A variable it declares stands for that path from here on.
+  std::string Pipe(const ti::Pipeline& pipe, const std::string& dot, bool bind = true) {
+    std::string path = kUnknown;
     for (const ti::Command& cmd : pipe.cmds) {
       for (const ti::Arg& arg : cmd.args) path = ArgPath(arg, dot);
-      if (cmd.func >= 0) path.clear();
+      if (cmd.func >= 0) path.assign(kUnknown);
     }
-    // A variable bound to data is not followed: its reads are not the data's fields.
-    return pipe.decl.empty() ? path : "";
+    if (bind && !pipe.decl.empty()) vars_[pipe.decl[0]] = path;
+    return path;
   }
 
   std::string ArgPath(const ti::Arg& arg, const std::string& dot) {
     std::string path;
     if (arg.kind == ti::Arg::Kind::kDot) {
-      if (dot == kUnknown) return "";
       path = dot;
-    } else if (arg.kind != ti::Arg::Kind::kVar || arg.index != 0) {
+    } else if (arg.kind == ti::Arg::Kind::kVar) {
+      auto it = vars_.find(arg.index);
+      path = arg.index == 0 ? "" : it == vars_.end() ? kUnknown : it->second;
+    } else {
       if (arg.kind == ti::Arg::Kind::kPipe) Pipe(*arg.pipe, dot);
-      return "";
+      return kUnknown;
     }
+    if (path == kUnknown) return kUnknown;
     for (const std::string& f : arg.fields) {
       if (!path.empty()) Note(path, "record");
       path += path.empty() ? f : "." + f;
@@ -125,6 +140,7 @@ class FieldWalker {
     fields.push_back({path, kind});
   }
 
+  std::map<int, std::string> vars_;  // variable slot -> the path it holds
 };
 
 }  // namespace

@@ -30,7 +30,8 @@ class BuiltinTemplate {
 // Every registered built-in, by name.
 const std::vector<const TemplateEntry*>& Templates();
 const TemplateEntry* FindTemplate(const std::string& name);
-// The built-in whose text is `source`, or null.
+// The built-in whose text is `source`, or null. Texts are unique: file kinds whose sections
+// share a text use one template.
 const TemplateEntry* BuiltinFor(const std::string& source);
 // Whether `name` can be a registered name: lower-case words of [a-z0-9-] joined by "/".
 bool IsTemplateName(const std::string& name);

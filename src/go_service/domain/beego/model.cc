@@ -7,6 +7,7 @@
 #include "go_service/files.h"
 #include "go_service/names.h"
 #include "codegen/template_registry.h"
+#include "go_service/type_templates.h"
 
 namespace vantor::go_service::domain::beego {
 namespace {
@@ -17,9 +18,6 @@ constexpr char kInitFunc[] = R"(func init() {
 )";
 VANTOR_BUILTIN_TEMPLATE(kInitFunc, "go/init-func", "Go: init func");
 
-constexpr char kModelStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
-)";
-VANTOR_BUILTIN_TEMPLATE(kModelStruct, "go/beego-model/model-struct", "Go: model struct (beego model files)");
 
 // The table name is the model name as written plus "s".
 constexpr char kTableNameFunc[] = R"(
@@ -76,7 +74,7 @@ codegen::File ModelFile(const common::ModelData& data) {
            "beego model", "models",
            {codegen::golang::SimpleImport(kBeegoOrmPackage), codegen::golang::SimpleImport("time"),
             ImportAs(data.DomainPackage, data.DomainImportPath)}),
-       Section("init-func", kInitFunc, value), Section("model-struct", kModelStruct, value),
+       Section("init-func", kInitFunc, value), Section("model-struct", kTypeStruct, value),
        Section("table-name-func", kTableNameFunc, value)});
 }
 

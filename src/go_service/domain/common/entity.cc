@@ -7,14 +7,11 @@
 #include "go_service/files.h"
 #include "go_service/names.h"
 #include "codegen/template_registry.h"
+#include "go_service/type_templates.h"
 
 namespace vantor::go_service::domain::common {
 namespace {
 
-constexpr char kDomainEntityStruct[] = R"({{ comment .Description }}
-type {{ .FirstUpperName }} {{ .Def }}
-)";
-VANTOR_BUILTIN_TEMPLATE(kDomainEntityStruct, "go/domain-entity-struct", "Go: domain entity struct");
 
 constexpr char kDomainEntityRepositoryInterface[] = R"(
 type {{ .FirstUpperName }}Repository interface {
@@ -150,7 +147,7 @@ codegen::File EntityFile(const EntityData& data, const std::string& parent_path,
   return GoFile(
       DomainFolder(parent_path) + "/" + data.SnakeCaseName + ".go",
       {DomainHeader("entity", parent_path, settings),
-       Section("domain-entity-struct", kDomainEntityStruct, value),
+       Section("domain-entity-struct", kDomainStruct, value),
        Section("domain-entity-repository-interface", kDomainEntityRepositoryInterface, value),
        Section("entity-identify-func", kEntityIdentifyFunc, value),
        Section("entity-update-func", kEntityUpdateFunc, value)});

@@ -8,13 +8,11 @@
 #include "go_service/input_fields.h"
 #include "go_service/names.h"
 #include "codegen/template_registry.h"
+#include "go_service/type_templates.h"
 
 namespace vantor::go_service::service::beego {
 namespace {
 
-constexpr char kInputStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
-)";
-VANTOR_BUILTIN_TEMPLATE(kInputStruct, "go/input-struct", "Go: input struct");
 
 // The hook where a project adds its own rules; it adds no error of its own, so a request that
 // passes the declared rules is valid.
@@ -93,7 +91,7 @@ codegen::File InputFile(const InputData& data, const std::string& parent_module_
            {codegen::golang::SimpleImport("fmt"), codegen::golang::SimpleImport("time"),
             codegen::golang::SimpleImport(kBeegoValidationPackage),
             codegen::golang::SimpleImport(data.DomainImportPath)}),
-       Section(data.Kind + "-struct", kInputStruct, value),
+       Section(data.Kind + "-struct", kTypeStruct, value),
        Section(data.Kind + "-custom-valid-func", kInputCustomValidFunc, value),
        Section(data.Kind + "-validate-func", kInputValidateFunc, value)});
 }

@@ -27,13 +27,22 @@ void Write(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// The beego configuration's XSRF key is random on every run; it is left aside.
+std::string WithoutRandomKey(std::string text) {
+  const size_t at = text.find("\nxsrfkey = ");
+  if (at != std::string::npos) text.erase(at + 1, text.find('\n', at + 1) - at - 1);
+  return text;
+}
+
 // Every regular file under `dir` with its text, the run records left aside.
 std::map<std::string, std::string> Files(const fs::path& dir) {
   std::map<std::string, std::string> files;
   if (!fs::exists(dir)) return files;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
     const fs::path rel = fs::relative(e.path(), dir);
-    if (e.is_regular_file() && !InRunRecord(rel)) files[rel.string()] = Slurp(e.path().string());
+    if (e.is_regular_file() && !InRunRecord(rel)) {
+      files[rel.string()] = WithoutRandomKey(Slurp(e.path().string()));
+    }
   }
   return files;
 }
@@ -54,6 +63,10 @@ const std::vector<std::vector<std::string>> kRuns = {
     {"akka-actor", "--at", "shardRepositoryBehavior", "--an", "order", "--pn", "order"},
     {"akka-http", "--rn", "order", "--sfn", "order", "--mn", "order"},
     {"akka-read", "--mn", "order", "--pf", "slick"},
+};
+// The description file generators, last: what they add to the description folder would change
+// what the code generators above read.
+const std::vector<std::vector<std::string>> kDescriptionRuns = {
     {"drume-dsl-attribute", "--an", "price", "--afn", "goods", "--ad", "单价", "--atv", "float64"},
     {"drume-dsl-schema", "--sn", "product", "--sd", "商品", "--ars", "price", "--ans", "name"},
     {"drume-dsl-service", "--sn", "product", "--sd", "商品服务", "--mn", "CURD", "--md", "商品"},
@@ -95,6 +108,10 @@ class Workspace {
       Result r = Gen(run, extra, "beego");
       EXPECT_EQ(r.status, 0) << run[0] << ": " << r.err;
     }
+    for (const auto& run : kDescriptionRuns) {
+      Result r = Gen(run, extra);
+      EXPECT_EQ(r.status, 0) << run[0] << ": " << r.err;
+    }
     std::map<std::string, std::string> all;
     for (const char* root : {"code", "beego", "drumes"}) {
       for (auto& [path, text] : Files(tmp_.path() + "/" + root)) all[root + ("/" + path)] = text;
@@ -121,11 +138,17 @@ TEST(TemplatesTest, ExportedSetGeneratesWhatTheBuiltInsDo) {
   Workspace plain, exported;
   const auto want = plain.GenerateAll();
   EXPECT_FALSE(want.empty());
-  EXPECT_EQ(exported.GenerateAll({"--templates", templates.path()}), want);
+  const auto got = exported.GenerateAll({"--templates", templates.path()});
+  ASSERT_EQ(got.size(), want.size());
+  for (const auto& [path, text] : want) {
+    auto it = got.find(path);
+    ASSERT_NE(it, got.end()) << path;
+    EXPECT_TRUE(it->second == text) << path;
+  }
 }
 
-// A licence line in the Go source header reaches every Go file and nothing else; the folder may
-// also come from the environment.
+// A licence line in the Go source header reaches every Go file made with a header and nothing
+// else (the support library is carried as it is); the folder may also come from the environment.
 TEST(TemplatesTest, OverrideChangesExactlyItsSection) {
   TempDir templates;
   Export(templates.path());
@@ -140,16 +163,16 @@ TEST(TemplatesTest, OverrideChangesExactlyItsSection) {
   ASSERT_EQ(r.status, 0) << r.err;
   const auto before = Files(plain.Code()), after = Files(licensed.Code());
   ASSERT_EQ(before.size(), after.size());
-  int go_files = 0;
+  bool any = false;
   for (const auto& [path, text] : before) {
-    if (fs::path(path).extension() == ".go") {
-      ++go_files;
-      EXPECT_EQ(after.at(path), "// Licensed under the Apache License 2.0.\n\n" + text) << path;
-    } else {
-      EXPECT_EQ(after.at(path), text) << path;
-    }
+    const bool headed =
+        fs::path(path).extension() == ".go" && path.rfind("shop/third_party/", 0) != 0;
+    any = any || headed;
+    EXPECT_TRUE(after.at(path) ==
+                (headed ? "// Licensed under the Apache License 2.0.\n\n" + text : text))
+        << path;
   }
-  EXPECT_GT(go_files, 0);
+  EXPECT_TRUE(any);
 }
 
 // A broken template is the user's error: it names the file, the line and column and what is

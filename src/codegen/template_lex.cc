@@ -49,7 +49,7 @@ class Lexer {
       pos_ = open + (trim_before ? 3 : 2);
       trim_next = LexAction();
     }
-    start_ = pos_;
+    start_ = src_.size();
     Emit(Tok::kEnd, "", line_);
     return std::move(tokens_);
   }

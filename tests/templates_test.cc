@@ -85,7 +85,9 @@ class Workspace {
     fs::copy(kSource + "/examples/drumes/shop", Drumes() + "shop", fs::copy_options::recursive);
   }
   std::string Drumes() const { return tmp_.path() + "/drumes/"; }
-  std::string Code(const std::string& root = "code") const { return tmp_.path() + "/" + root + "/"; }
+  std::string Code(const std::string& root = "code") const {
+    return tmp_.path() + "/" + root + "/";
+  }
 
   Result Gen(std::vector<std::string> args, const std::vector<std::string>& extra = {},
              const std::string& code_root = "code") const {
@@ -185,7 +187,8 @@ TEST(TemplatesTest, BrokenOverrideNamesFileLineAndColumn) {
   };
   const Case cases[] = {
       {"syntax", "package {{.Pkg}}\n{{ if .Imports }}\n", "line 3 column 1: unexpected EOF"},
-      {"unknown field", "package {{.Pkg}}\n\n// {{ .Package }}\n", "line 3 column 7: no field Package"},
+      {"unknown field", "package {{.Pkg}}\n\n// {{ .Package }}\n",
+       "line 3 column 7: no field Package"},
       {"range over a non-list", "package {{.Pkg}}\n  {{range .Pkg}}{{end}}\n",
        "line 2 column 3: range cannot iterate over text"},
       {"unknown function", "package {{ upper .Pkg }}\n", "line 1 column 12: function upper"},
@@ -210,19 +213,14 @@ TEST(TemplatesTest, CheckFindsBuiltInsChangedSinceExport) {
   Result fresh = RunVantor({"templates", "check", templates.path()});
   EXPECT_EQ(fresh.status, 0) << fresh.out << fresh.err;
 
-  // What an older release would have exported: another header text, and its hash.
-  const std::string base = templates.path() + "/.base/go/source-header.tmpl";
-  const std::string older = "\npackage {{.Pkg}}\n";
-  Write(base, older);
+  // What an older release would have exported: another header text, under another id.
+  Write(templates.path() + "/.base/go/source-header.tmpl", "\npackage {{.Pkg}}\n");
   const fs::path stamp = templates.path() + "/vantor-templates.json";
   std::string text = Slurp(stamp.string());
-  Result show = RunVantor({"templates", "show", "go/source-header"});
-  ASSERT_EQ(show.status, 0);
-  const std::string hash_of_older = "b4b4a3b79cbd9bd1a5a2d6b1ff2f1bd8aee0f4d3";
   const std::string key = "\"go/source-header\": {\n      \"hash\": \"";
   const size_t at = text.find(key);
   ASSERT_NE(at, std::string::npos) << text;
-  text.replace(at + key.size(), 40, hash_of_older);
+  text.replace(at + key.size(), 40, std::string(40, '0'));
   Write(stamp, text);
 
   Result stale = RunVantor({"templates", "check", templates.path()});
@@ -248,9 +246,9 @@ TEST(TemplatesTest, ListAndShowEveryTemplate) {
     names.push_back(line.substr(0, space));
   }
   for (const char* family : {"go/", "scala/", "openapi/", "descriptions/"}) {
-    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
-                            [&](const std::string& n) { return n.rfind(family, 0) == 0; }))
-        << family;
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+      return n.rfind(family, 0) == 0;
+    })) << family;
   }
   for (const std::string& name : names) {
     Result show = RunVantor({"templates", "show", name});

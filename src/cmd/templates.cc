@@ -55,7 +55,8 @@ std::string Read(const fs::path& path) {
 
 int ListTemplates(std::ostream& out) {
   size_t width = 0;
-  for (const codegen::TemplateEntry* e : codegen::Templates()) width = std::max(width, e->name.size());
+  for (const codegen::TemplateEntry* e : codegen::Templates())
+    width = std::max(width, e->name.size());
   for (const codegen::TemplateEntry* e : codegen::Templates()) {
     out << e->name << std::string(width + 2 - e->name.size(), ' ') << e->description << '\n';
   }
@@ -64,7 +65,8 @@ int ListTemplates(std::ostream& out) {
 
 int ShowTemplate(const std::string& name, std::ostream& out) {
   const codegen::TemplateEntry* e = codegen::FindTemplate(name);
-  if (e == nullptr) throw Error("no template named " + name + " (vantor templates list names them)\n");
+  if (e == nullptr)
+    throw Error("no template named " + name + " (vantor templates list names them)\n");
   out << "# " << e->name << ": " << e->description << "\n# fields:\n";
   for (const codegen::TemplateField& f : codegen::TemplateFields(*e)) {
     out << "#   ." << f.path << "  " << f.kind << '\n';
@@ -99,9 +101,8 @@ int CheckTemplates(const std::string& dir, std::ostream& out) {
   } catch (const nlohmann::json::exception& e) {
     throw Error((root / kTemplatesStamp).string() + ": " + e.what() + "\n");
   }
-  const nlohmann::json* stamped = stamp.contains("templates") && stamp["templates"].is_object()
-                                      ? &stamp["templates"]
-                                      : nullptr;
+  const nlohmann::json* stamped =
+      stamp.contains("templates") && stamp["templates"].is_object() ? &stamp["templates"] : nullptr;
   if (stamped == nullptr) throw Error((root / kTemplatesStamp).string() + ": no templates\n");
   int changed = 0;
   for (const codegen::TemplateEntry* e : codegen::Templates()) {
@@ -109,10 +110,10 @@ int CheckTemplates(const std::string& dir, std::ostream& out) {
     std::error_code ec;
     if (!fs::is_regular_file(override_path, ec)) continue;
     auto it = stamped->find(e->name);
-    std::string old_hash = it != stamped->end() && it->is_object() && it->contains("hash") &&
-                                   (*it)["hash"].is_string()
-                               ? (*it)["hash"].get<std::string>()
-                               : "";
+    std::string old_hash =
+        it != stamped->end() && it->is_object() && it->contains("hash") && (*it)["hash"].is_string()
+            ? (*it)["hash"].get<std::string>()
+            : "";
     if (old_hash == codegen::ContentId(e->source)) continue;
     ++changed;
     const fs::path base_path = root / kTemplatesBase / (e->name + ".tmpl");

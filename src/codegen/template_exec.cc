@@ -32,8 +32,7 @@ void PrintElement(const Value& v, std::string& out) {
 
 class Executor {
  public:
-  Executor(const Tree& tree, const std::vector<TemplateFunc>& funcs, std::string& out,
-           bool strict)
+  Executor(const Tree& tree, const std::vector<TemplateFunc>& funcs, std::string& out, bool strict)
       : tree_(tree), funcs_(funcs), out_(out), strict_(strict) {}
 
   void Run(const Value& data) {

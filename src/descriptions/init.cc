@@ -42,7 +42,8 @@ metadata:
     description: The API of {{.Name}}
     url: https://example.com/docs
 )";
-VANTOR_BUILTIN_TEMPLATE(kStarterProject, "descriptions/starter-project", "Description files: the starter folder's project file");
+VANTOR_BUILTIN_TEMPLATE(kStarterProject, "descriptions/starter-project",
+                        "Description files: the starter folder's project file");
 constexpr char kStarterAttribute[] = R"(version: v1
 kind: Attribute
 metadata:
@@ -51,7 +52,8 @@ metadata:
   type:
     primitive: int64
 )";
-VANTOR_BUILTIN_TEMPLATE(kStarterAttribute, "descriptions/starter-attribute", "Description files: the starter folder's attribute file");
+VANTOR_BUILTIN_TEMPLATE(kStarterAttribute, "descriptions/starter-attribute",
+                        "Description files: the starter folder's attribute file");
 constexpr char kStarterSchema[] = R"(version: v1
 kind: Schema
 metadata:
@@ -67,14 +69,16 @@ metadata:
   - name: content
     description: What the note says
 )";
-VANTOR_BUILTIN_TEMPLATE(kStarterSchema, "descriptions/starter-schema", "Description files: the starter folder's schema file");
+VANTOR_BUILTIN_TEMPLATE(kStarterSchema, "descriptions/starter-schema",
+                        "Description files: the starter folder's schema file");
 constexpr char kStarterService[] = R"(version: v1
 kind: Service
 metadata:
   name: note
   description: Notes
 )";
-VANTOR_BUILTIN_TEMPLATE(kStarterService, "descriptions/starter-service", "Description files: the starter folder's service file");
+VANTOR_BUILTIN_TEMPLATE(kStarterService, "descriptions/starter-service",
+                        "Description files: the starter folder's service file");
 constexpr char kStarterMethod[] = R"(version: v1
 kind: Method
 metadata:
@@ -90,7 +94,8 @@ metadata:
     type:
       schema: note
 )";
-VANTOR_BUILTIN_TEMPLATE(kStarterMethod, "descriptions/starter-method", "Description files: the starter folder's method file");
+VANTOR_BUILTIN_TEMPLATE(kStarterMethod, "descriptions/starter-method",
+                        "Description files: the starter folder's method file");
 constexpr char kStarterHttpApi[] = R"(version: v1
 kind: HttpApi
 metadata:
@@ -104,7 +109,8 @@ metadata:
     - code: 201
       description: The note is created
 )";
-VANTOR_BUILTIN_TEMPLATE(kStarterHttpApi, "descriptions/starter-http-api", "Description files: the starter folder's http-api file");
+VANTOR_BUILTIN_TEMPLATE(kStarterHttpApi, "descriptions/starter-http-api",
+                        "Description files: the starter folder's http-api file");
 
 // The starter files are templates of the project's name alone.
 codegen::File Text(std::string path, const char* source, const std::string& name) {

@@ -6,8 +6,8 @@
 
 #include "base/error.h"
 #include "codegen/template.h"
-#include "codegen/template_registry.h"
 #include "codegen/template_parse.h"
+#include "codegen/template_registry.h"
 #include "codegen/template_tree.h"
 #include "families/families.h"
 
@@ -61,14 +61,14 @@ TEST(TemplateRegistryTest, EveryBuiltInIsNamedDescribedAndRendersWithItsDeclared
     EXPECT_EQ(e->description.find('\n'), std::string::npos);
     std::vector<TemplateField> fields = TemplateFields(*e);
     std::string out;
-    EXPECT_NO_THROW(
-        Template::Parse(e->name, e->source, StandIns(e->source)).Execute(Synthetic(fields, ""), out));
+    EXPECT_NO_THROW(Template::Parse(e->name, e->source, StandIns(e->source))
+                        .Execute(Synthetic(fields, ""), out));
   }
 }
 
 TEST(TemplateRegistryTest, NamesAreAFixedSafeSet) {
-  for (const char* bad : {"go", "/go/x", "go/../x", "go//x", "go/x/", "Go/x", "go/x.tmpl",
-                          "go/-x", "go/x\n"}) {
+  for (const char* bad :
+       {"go", "/go/x", "go/../x", "go//x", "go/x/", "Go/x", "go/x.tmpl", "go/-x", "go/x\n"}) {
     EXPECT_FALSE(IsTemplateName(bad)) << bad;
   }
   EXPECT_TRUE(IsTemplateName("go/pg-model/model-struct"));

@@ -1,10 +1,10 @@
 #include "openapi/generator.h"
 
 #include "base/error.h"
+#include "codegen/template_registry.h"
 #include "openapi/beego_contract.h"
 #include "openapi/builder.h"
 #include "openapi/yaml.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::openapi {
 namespace {

@@ -1,4 +1,5 @@
 #include "codegen/golang/header.h"
+
 #include "codegen/template_registry.h"
 
 namespace vantor::codegen::golang {

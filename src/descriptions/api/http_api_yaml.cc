@@ -1,7 +1,7 @@
 #include "descriptions/api/http_api_yaml.h"
 
-#include "descriptions/yaml_scalar.h"
 #include "codegen/template_registry.h"
+#include "descriptions/yaml_scalar.h"
 
 namespace vantor::descriptions::api {
 
@@ -36,7 +36,8 @@ metadata:
       - name: limit
 {{- end }}
 )";
-VANTOR_BUILTIN_TEMPLATE(kHttpApiYamlStruct, "descriptions/http-api-yaml-struct", "Description files: http api yaml struct");
+VANTOR_BUILTIN_TEMPLATE(kHttpApiYamlStruct, "descriptions/http-api-yaml-struct",
+                        "Description files: http api yaml struct");
 
 }  // namespace
 

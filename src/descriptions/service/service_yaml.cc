@@ -1,8 +1,8 @@
 #include "descriptions/service/service_yaml.h"
 
+#include "codegen/template_registry.h"
 #include "descriptions/text_list.h"
 #include "descriptions/yaml_scalar.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::descriptions::service {
 
@@ -14,7 +14,8 @@ metadata:
   name: {{ yaml .ServiceName }}
   description: {{ yaml .ServiceDescription }}
 )";
-VANTOR_BUILTIN_TEMPLATE(kServiceYamlStruct, "descriptions/service-yaml-struct", "Description files: service yaml struct");
+VANTOR_BUILTIN_TEMPLATE(kServiceYamlStruct, "descriptions/service-yaml-struct",
+                        "Description files: service yaml struct");
 
 // Every result ends with the service's own schema, named after the service.
 constexpr char kMethodYamlStruct[] = R"(version: v1
@@ -49,7 +50,8 @@ metadata:
     type: 
       schema: {{ yaml .ServiceName }}
 )";
-VANTOR_BUILTIN_TEMPLATE(kMethodYamlStruct, "descriptions/method-yaml-struct", "Description files: method yaml struct");
+VANTOR_BUILTIN_TEMPLATE(kMethodYamlStruct, "descriptions/method-yaml-struct",
+                        "Description files: method yaml struct");
 
 }  // namespace
 

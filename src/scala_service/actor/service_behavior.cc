@@ -1,9 +1,9 @@
 #include "scala_service/actor/service_behavior.h"
 
 #include "codegen/naming.h"
+#include "codegen/template_registry.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::scala_service::actor {
 namespace {
@@ -134,7 +134,8 @@ constexpr char kSingleServiceSection[] = R"(object {{ .FirstUpperName }}Behavior
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kSingleServiceSection, "scala/single-service-section", "Scala: single service section");
+VANTOR_BUILTIN_TEMPLATE(kSingleServiceSection, "scala/single-service-section",
+                        "Scala: single service section");
 
 const std::vector<std::string> kSingleServiceImports = {
     "akka.actor.typed.scaladsl.Behaviors",

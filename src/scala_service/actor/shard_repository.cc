@@ -2,11 +2,11 @@
 
 #include "codegen/naming.h"
 #include "codegen/scala/naming.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/schema.h"
 #include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::scala_service::actor {
 namespace {
@@ -156,7 +156,8 @@ constexpr char kShardRepositorySection[] = R"(object Shard{{ .FirstUpperName }}R
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kShardRepositorySection, "scala/shard-repository-section", "Scala: shard repository section");
+VANTOR_BUILTIN_TEMPLATE(kShardRepositorySection, "scala/shard-repository-section",
+                        "Scala: shard repository section");
 
 const std::vector<std::string> kShardRepositoryImports = {
     "scala.concurrent.duration._",
@@ -313,7 +314,8 @@ constexpr char kShardSingleServiceSection[] = R"(object {{ .FirstUpperName }}Beh
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kShardSingleServiceSection, "scala/shard-single-service-section", "Scala: shard single service section");
+VANTOR_BUILTIN_TEMPLATE(kShardSingleServiceSection, "scala/shard-single-service-section",
+                        "Scala: shard single service section");
 
 const std::vector<std::string> kShardSingleServiceImports = {
     "akka.actor.typed.scaladsl.Behaviors",

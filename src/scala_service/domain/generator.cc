@@ -6,10 +6,10 @@
 #include "codegen/scala/header.h"
 #include "codegen/scala/naming.h"
 #include "codegen/scala/types.h"
+#include "codegen/template_registry.h"
 #include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::scala_service::domain {
 namespace {

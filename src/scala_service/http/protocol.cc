@@ -4,13 +4,13 @@
 
 #include "codegen/naming.h"
 #include "codegen/scala/types.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/types.h"
 #include "scala_service/common/entity.h"
 #include "scala_service/common/fields.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
 #include "scala_service/http/model.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::scala_service::http {
 namespace {
@@ -39,7 +39,8 @@ constexpr char kSuccessResponseObject[] = R"(object {{ .FirstUpperName }}Respons
 {{- end }}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kSuccessResponseObject, "scala/success-response-object", "Scala: success response object");
+VANTOR_BUILTIN_TEMPLATE(kSuccessResponseObject, "scala/success-response-object",
+                        "Scala: success response object");
 
 // A format's jsonFormatN must take as many fields as its class has: a request body has one per
 // flattened payload member, and the list method's success data carries the count and the list.
@@ -62,7 +63,8 @@ constexpr char kSprayJsonSupportTrait[] =
 {{- end }}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kSprayJsonSupportTrait, "scala/spray-json-support-trait", "Scala: spray json support trait");
+VANTOR_BUILTIN_TEMPLATE(kSprayJsonSupportTrait, "scala/spray-json-support-trait",
+                        "Scala: spray json support trait");
 
 std::string Upper(const std::string& name) { return codegen::CamelCase(name, true); }
 

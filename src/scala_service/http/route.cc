@@ -5,12 +5,12 @@
 
 #include "codegen/naming.h"
 #include "codegen/scala/types.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/flatten.h"
 #include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
 #include "scala_service/http/model.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::scala_service::http {
 namespace {

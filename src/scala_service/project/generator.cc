@@ -3,12 +3,12 @@
 #include "codegen/naming.h"
 #include "codegen/scala/header.h"
 #include "codegen/scala/naming.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/http.h"
 #include "dsl/expr/root.h"
 #include "scala_service/common/layout.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::scala_service::project {
 namespace {
@@ -236,14 +236,16 @@ akka.cluster.seed-nodes = []
 akka.remote.artery.canonical.port = 2551
 akka.remote.artery.canonical.port = ${?AKKA_TEST_PORT}
 )";
-VANTOR_BUILTIN_TEMPLATE(kApplicationTestConf, "scala/application-test-conf", "Scala: application test conf");
+VANTOR_BUILTIN_TEMPLATE(kApplicationTestConf, "scala/application-test-conf",
+                        "Scala: application test conf");
 
 constexpr char kJacksonCborSerializable[] =
     R"(// Marks the messages, events and states Akka serialises with Jackson's CBOR format
 // (application.conf binds it to jackson-cbor).
 trait JacksonCborSerializable
 )";
-VANTOR_BUILTIN_TEMPLATE(kJacksonCborSerializable, "scala/jackson-cbor-serializable", "Scala: jackson cbor serializable");
+VANTOR_BUILTIN_TEMPLATE(kJacksonCborSerializable, "scala/jackson-cbor-serializable",
+                        "Scala: jackson cbor serializable");
 
 constexpr char kEventProcessorSettings[] =
     R"(// How the entity behaviours tag their events: the tag prefix, and how many partitions they
@@ -258,7 +260,8 @@ object EventProcessorSettings {
     EventProcessorSettings(config.getString("tag-prefix"), config.getInt("parallelism"))
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kEventProcessorSettings, "scala/event-processor-settings", "Scala: event processor settings");
+VANTOR_BUILTIN_TEMPLATE(kEventProcessorSettings, "scala/event-processor-settings",
+                        "Scala: event processor settings");
 
 // `slick.db` reads as the project's database wherever the profile's api is imported: the api
 // carries a member named slick, which the import puts before the library's own package.
@@ -277,7 +280,8 @@ object SlickDatabase {
   lazy val db: PostgresProfile.backend.Database = PostgresProfile.backend.Database.forConfig("slick.db")
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kCustomPostgresProfile, "scala/custom-postgres-profile", "Scala: custom postgres profile");
+VANTOR_BUILTIN_TEMPLATE(kCustomPostgresProfile, "scala/custom-postgres-profile",
+                        "Scala: custom postgres profile");
 
 constexpr char kResponses[] =
     R"(// The envelope every route answers with: code 0, "ok" and the data on success; another code and
@@ -297,7 +301,8 @@ constexpr char kResponseJsonSupport[] = R"(trait ResponseJsonSupport extends Spr
   implicit val failResponseFormat: RootJsonFormat[FailResponse] = jsonFormat2(FailResponse)
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kResponseJsonSupport, "scala/response-json-support", "Scala: response json support");
+VANTOR_BUILTIN_TEMPLATE(kResponseJsonSupport, "scala/response-json-support",
+                        "Scala: response json support");
 
 // Every shard entity exists: it answers with its own id, which the shard repositories keep their
 // entities under.
@@ -337,7 +342,8 @@ constexpr char kEntityEntityBehavior[] = R"(object EntityEntityBehavior {
         .withStopMessage(GracefulStop))
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kEntityEntityBehavior, "scala/entity-entity-behavior", "Scala: entity entity behavior");
+VANTOR_BUILTIN_TEMPLATE(kEntityEntityBehavior, "scala/entity-entity-behavior",
+                        "Scala: entity entity behavior");
 
 constexpr char kMain[] =
     R"(// Starts the actor system (one cluster node, application.conf) with every service's entity

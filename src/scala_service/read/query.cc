@@ -1,8 +1,8 @@
 #include "scala_service/read/query.h"
 
 #include "codegen/naming.h"
-#include "scala_service/common/scala_file.h"
 #include "codegen/template_registry.h"
+#include "scala_service/common/scala_file.h"
 
 namespace vantor::scala_service::read {
 namespace {
@@ -78,7 +78,8 @@ constexpr char kDaoBehaviorObject[] = R"(object {{ .FirstUpperName }}DaoBehavior
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kDaoBehaviorObject, "scala/dao-behavior-object", "Scala: dao behavior object");
+VANTOR_BUILTIN_TEMPLATE(kDaoBehaviorObject, "scala/dao-behavior-object",
+                        "Scala: dao behavior object");
 
 }  // namespace
 

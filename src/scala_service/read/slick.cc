@@ -2,11 +2,11 @@
 
 #include "codegen/naming.h"
 #include "codegen/scala/naming.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/schema.h"
 #include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::scala_service::read {
 namespace {
@@ -138,7 +138,8 @@ constexpr char kDbIoActionObject[] = R"(object {{ .FirstUpperName }}DbIoAction {
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kDbIoActionObject, "scala/db-io-action-object", "Scala: db io action object");
+VANTOR_BUILTIN_TEMPLATE(kDbIoActionObject, "scala/db-io-action-object",
+                        "Scala: db io action object");
 
 std::string Upper(const std::string& name) { return codegen::CamelCase(name, true); }
 

@@ -2,11 +2,11 @@
 
 #include "codegen/golang/header.h"
 #include "codegen/golang/types.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/flatten.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
-#include "codegen/template_registry.h"
 #include "go_service/type_templates.h"
 
 namespace vantor::go_service::domain::beego {
@@ -17,7 +17,6 @@ constexpr char kInitFunc[] = R"(func init() {
 }
 )";
 VANTOR_BUILTIN_TEMPLATE(kInitFunc, "go/init-func", "Go: init func");
-
 
 // The table name is the model name as written plus "s".
 constexpr char kTableNameFunc[] = R"(

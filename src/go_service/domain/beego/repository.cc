@@ -2,10 +2,10 @@
 
 #include "codegen/golang/header.h"
 #include "codegen/golang/naming.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::go_service::domain::beego {
 namespace {

@@ -1,9 +1,9 @@
 #include "go_service/domain/common/domain_service.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::go_service::domain::common {
 namespace {
@@ -11,7 +11,8 @@ namespace {
 constexpr char kDomainServiceInterface[] = R"(
 type {{ .FirstUpperName }}Service interface {
 })";
-VANTOR_BUILTIN_TEMPLATE(kDomainServiceInterface, "go/domain-service-interface", "Go: domain service interface");
+VANTOR_BUILTIN_TEMPLATE(kDomainServiceInterface, "go/domain-service-interface",
+                        "Go: domain service interface");
 
 }  // namespace
 

@@ -3,15 +3,14 @@
 #include "codegen/golang/header.h"
 #include "codegen/golang/naming.h"
 #include "codegen/golang/types.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/flatten.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
-#include "codegen/template_registry.h"
 #include "go_service/type_templates.h"
 
 namespace vantor::go_service::domain::common {
 namespace {
-
 
 constexpr char kDomainEntityRepositoryInterface[] = R"(
 type {{ .FirstUpperName }}Repository interface {
@@ -21,7 +20,8 @@ type {{ .FirstUpperName }}Repository interface {
 		Find(queryOptions map[string]interface{}) (int64, []*{{ .FirstUpperName }}, error)
 	}
 )";
-VANTOR_BUILTIN_TEMPLATE(kDomainEntityRepositoryInterface, "go/domain-entity-repository-interface", "Go: domain entity repository interface");
+VANTOR_BUILTIN_TEMPLATE(kDomainEntityRepositoryInterface, "go/domain-entity-repository-interface",
+                        "Go: domain entity repository interface");
 
 constexpr char kEntityIdentifyFunc[] = R"(
 func ({{ .VarName }} *{{ .FirstUpperName }}) Identify() interface{} {

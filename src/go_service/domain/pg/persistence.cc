@@ -1,13 +1,13 @@
 #include "go_service/domain/pg/persistence.h"
 
 #include "codegen/golang/finalize.h"
+#include "codegen/template_registry.h"
 #include "go_service/domain/pg/domain_service.h"
 #include "go_service/domain/pg/model.h"
 #include "go_service/domain/pg/repository.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
 #include "go_service/start_up.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::go_service::domain::pg {
 namespace {

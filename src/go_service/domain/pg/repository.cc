@@ -3,12 +3,12 @@
 #include "codegen/golang/header.h"
 #include "codegen/golang/naming.h"
 #include "codegen/naming.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/domain/pg/column.h"
 #include "go_service/domain/pg/model.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::go_service::domain::pg {
 namespace {
@@ -25,7 +25,8 @@ func (repository *{{ .FirstUpperName }}Repository) nextIdentify() (int64, error)
 	return 0, nil
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRepositoryNextIdentifyFunc, "go/repository-next-identify-func", "Go: repository next identify func");
+VANTOR_BUILTIN_TEMPLATE(kRepositoryNextIdentifyFunc, "go/repository-next-identify-func",
+                        "Go: repository next identify func");
 
 // The values follow the statement on its line, so an empty value list still parses.
 constexpr char kRepositorySaveFunc[] = R"(
@@ -66,7 +67,8 @@ func (repository *{{ .FirstUpperName }}Repository) Remove({{ .VarName }} *{{ .Pa
 	return {{ .VarName }}, nil
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRepositoryRemoveFunc, "go/repository-remove-func", "Go: repository remove func");
+VANTOR_BUILTIN_TEMPLATE(kRepositoryRemoveFunc, "go/repository-remove-func",
+                        "Go: repository remove func");
 
 constexpr char kRepositoryFindOneFunc[] = R"(
 func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[string]interface{}) (*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
@@ -90,7 +92,8 @@ func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[stri
 	}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRepositoryFindOneFunc, "go/repository-find-one-func", "Go: repository find one func");
+VANTOR_BUILTIN_TEMPLATE(kRepositoryFindOneFunc, "go/repository-find-one-func",
+                        "Go: repository find one func");
 
 constexpr char kRepositoryFindFunc[] = R"(
 func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]interface{}) (int64, []*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
@@ -138,7 +141,9 @@ func (repository *{{ .FirstUpperName }}Repository) transformPgModelToDomainModel
 	}, nil
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRepositoryTransformPgModelToDomainModelFunc, "go/repository-transform-pg-model-to-domain-model-func", "Go: repository transform pg model to domain model func");
+VANTOR_BUILTIN_TEMPLATE(kRepositoryTransformPgModelToDomainModelFunc,
+                        "go/repository-transform-pg-model-to-domain-model-func",
+                        "Go: repository transform pg model to domain model func");
 
 constexpr char kRepositoryNewFunc[] = R"(
 func New{{ .FirstUpperName }}Repository(transactionContext *pgTransaction.TransactionContext) (*{{ .FirstUpperName }}Repository, error) {

@@ -8,6 +8,7 @@
 #include "codegen/golang/naming.h"
 #include "codegen/golang/types.h"
 #include "codegen/naming.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/flatten.h"
 #include "go_service/dependencies.h"
 #include "go_service/domain/pg/column.h"
@@ -16,7 +17,6 @@
 #include "go_service/http/beego/params.h"
 #include "go_service/input_fields.h"
 #include "go_service/names.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::go_service::http::beego {
 namespace {
@@ -82,7 +82,8 @@ func (controller *{{ $.FirstUpperName }}Controller) {{ .MethodFirstUpperName }}(
 }
 {{- end }}
 )";
-VANTOR_BUILTIN_TEMPLATE(kControllerMethodFunc, "go/controller-method-func", "Go: controller method func");
+VANTOR_BUILTIN_TEMPLATE(kControllerMethodFunc, "go/controller-method-func",
+                        "Go: controller method func");
 
 constexpr char kIntegrationTestSuiteContent[] = R"(
 func Test{{ .SuiteFirstUpperName }}(t *testing.T) {
@@ -102,7 +103,8 @@ var _ = AfterSuite(func() {
 	server.Close()
 })
 )";
-VANTOR_BUILTIN_TEMPLATE(kIntegrationTestSuiteContent, "go/integration-test-suite-content", "Go: integration test suite content");
+VANTOR_BUILTIN_TEMPLATE(kIntegrationTestSuiteContent, "go/integration-test-suite-content",
+                        "Go: integration test suite content");
 
 constexpr char kIntegrationTestCaseContent[] = R"go(
 var _ = Describe("{{ .Description }}", func() {
@@ -202,7 +204,8 @@ var _ = Describe("{{ .Description }}", func() {
 {{- end }}
 })
 )go";
-VANTOR_BUILTIN_TEMPLATE(kIntegrationTestCaseContent, "go/integration-test-case-content", "Go: integration test case content");
+VANTOR_BUILTIN_TEMPLATE(kIntegrationTestCaseContent, "go/integration-test-case-content",
+                        "Go: integration test case content");
 
 std::string UpperCamel(const std::string& s) { return codegen::CamelCase(s, true); }
 

@@ -1,9 +1,9 @@
 #include "go_service/project/beego/transaction.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::beego {
 namespace {
@@ -15,7 +15,8 @@ constexpr char kTransactionFactoryFun[] =
 	return beego.NewTransactionContext(orm.NewOrm()), nil
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kTransactionFactoryFun, "go/beego-transaction/transaction-factory-fun", "Go: transaction factory fun (beego transaction files)");
+VANTOR_BUILTIN_TEMPLATE(kTransactionFactoryFun, "go/beego-transaction/transaction-factory-fun",
+                        "Go: transaction factory fun (beego transaction files)");
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "go_service/project/common/constant.h"
 
 #include "codegen/golang/header.h"
-#include "go_service/files.h"
 #include "codegen/template_registry.h"
+#include "go_service/files.h"
 
 namespace vantor::go_service::project::common {
 namespace {
@@ -33,7 +33,8 @@ func init() {
 	}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kMomConstantInitFun, "go/mom-constant-init-fun", "Go: mom constant init fun");
+VANTOR_BUILTIN_TEMPLATE(kMomConstantInitFun, "go/mom-constant-init-fun",
+                        "Go: mom constant init fun");
 
 constexpr char kPersistenceConstantVar[] = R"(var MYSQL_DB_NAME = "{{.name}}_dev"
 var MYSQL_USER = "root"
@@ -42,7 +43,8 @@ var MYSQL_HOST = ""
 var MYSQL_PORT = "3306"
 var MYSQL_CHARSET = "utf8"
 )";
-VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantVar, "go/constant/persistence-constant-var", "Go: persistence constant var (constant files)");
+VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantVar, "go/constant/persistence-constant-var",
+                        "Go: persistence constant var (constant files)");
 
 constexpr char kPersistenceConstantInitFun[] = R"(
 func init() {
@@ -66,7 +68,8 @@ func init() {
 	}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantInitFun, "go/constant/persistence-constant-init-fun", "Go: persistence constant init fun (constant files)");
+VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantInitFun, "go/constant/persistence-constant-init-fun",
+                        "Go: persistence constant init fun (constant files)");
 
 codegen::File ConstantPackageFile(const std::string& path, const dsl::expr::ProjectExpr& project,
                                   const char* var_name, const char* var_source,

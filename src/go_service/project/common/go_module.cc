@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "codegen/golang/naming.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 #include "go_service/project/support_library.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::common {
 namespace {

@@ -1,8 +1,8 @@
 #include "go_service/project/common/logger.h"
 
 #include "codegen/golang/header.h"
-#include "go_service/files.h"
 #include "codegen/template_registry.h"
+#include "go_service/files.h"
 
 namespace vantor::go_service::project::common {
 namespace {

@@ -1,9 +1,9 @@
 #include "go_service/project/common/main_file.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::common {
 namespace {

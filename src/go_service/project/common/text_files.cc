@@ -1,7 +1,7 @@
 #include "go_service/project/common/text_files.h"
 
-#include "go_service/files.h"
 #include "codegen/template_registry.h"
+#include "go_service/files.h"
 
 namespace vantor::go_service::project::common {
 namespace {

@@ -1,9 +1,9 @@
 #include "go_service/project/deploy/docker.h"
 
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 #include "go_service/project/common/go_module.h"
 #include "go_service/settings.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::deploy {
 namespace {

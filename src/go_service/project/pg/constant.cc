@@ -1,8 +1,8 @@
 #include "go_service/project/pg/constant.h"
 
 #include "codegen/golang/header.h"
-#include "go_service/files.h"
 #include "codegen/template_registry.h"
+#include "go_service/files.h"
 
 namespace vantor::go_service::project::pg {
 namespace {
@@ -15,7 +15,8 @@ var POSTGRESQL_PORT = "32432"
 var DISABLE_CREATE_TABLE = false
 var DISABLE_SQL_GENERATE_PRINT = false
 )";
-VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantVar, "go/pg-constant/persistence-constant-var", "Go: persistence constant var (pg constant files)");
+VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantVar, "go/pg-constant/persistence-constant-var",
+                        "Go: persistence constant var (pg constant files)");
 
 // Any non-empty value of a switch variable turns it on, "false" included.
 constexpr char kPersistenceConstantInitFun[] = R"(
@@ -43,7 +44,8 @@ func init() {
 	}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantInitFun, "go/pg-constant/persistence-constant-init-fun", "Go: persistence constant init fun (pg constant files)");
+VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantInitFun, "go/pg-constant/persistence-constant-init-fun",
+                        "Go: persistence constant init fun (pg constant files)");
 
 codegen::Value ToValue(const PersistenceConstantData& data) {
   codegen::Record r;

@@ -1,9 +1,9 @@
 #include "go_service/project/pg/persistence.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::go_service::project::pg {
 namespace {
@@ -61,7 +61,8 @@ func init() {
 	}
 }
 )go";
-VANTOR_BUILTIN_TEMPLATE(kPersistenceInitFun, "go/pg-persistence/persistence-init-fun", "Go: persistence init fun (pg persistence files)");
+VANTOR_BUILTIN_TEMPLATE(kPersistenceInitFun, "go/pg-persistence/persistence-init-fun",
+                        "Go: persistence init fun (pg persistence files)");
 
 }  // namespace
 

@@ -5,10 +5,10 @@
 #include "codegen/golang/naming.h"
 #include "codegen/golang/types.h"
 #include "codegen/naming.h"
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 #include "go_service/input_fields.h"
 #include "go_service/names.h"
-#include "codegen/template_registry.h"
 
 namespace vantor::go_service::service::common {
 namespace {

@@ -48,7 +48,8 @@ std::map<std::string, std::string> Files(const fs::path& dir) {
 }
 
 // Every gen sub-command on the bundled example, each family's options as the example script
-// runs them; the description file generators write into the workspace's copy of the example.
+// runs them; the description file generators (and init) write into the workspace's copy of the
+// example's description root.
 const std::vector<std::vector<std::string>> kRuns = {
     {"go-project", "--wf", "beego", "--pf", "pg", "--mf", "sarama", "--dw", "k8s"},
     {"domain", "--mn", "address", "--mt", "valueObject"},
@@ -114,6 +115,10 @@ class Workspace {
       Result r = Gen(run, extra);
       EXPECT_EQ(r.status, 0) << run[0] << ": " << r.err;
     }
+    std::vector<std::string> init = {"init", "starter", "-e", Drumes()};
+    init.insert(init.end(), extra.begin(), extra.end());
+    Result r = RunVantor(init);
+    EXPECT_EQ(r.status, 0) << "init: " << r.err;
     std::map<std::string, std::string> all;
     for (const char* root : {"code", "beego", "drumes"}) {
       for (auto& [path, text] : Files(tmp_.path() + "/" + root)) all[root + ("/" + path)] = text;

@@ -120,10 +120,14 @@ Cli::Cli(std::ostream& out, std::ostream& err)
   init_app_->add_option("name", init_name_, "drume名称（也是项目名称）")->required();
   init_app_->add_option("-e,--drumesPath", init_drumes_path_, "drume文件夹路径")
       ->capture_default_str();
+  init_app_
+      ->add_option("--templates", flags_.templates,
+                   "节模板文件夹：有DIR/FAMILY/SECTION.tmpl时用它代替内置模板")
+      ->envname("VANTOR_TEMPLATES");
   init_app_->callback([this] {
     RunGen([this](std::ostream& notices) {
       if (!init_) return std::vector<std::string>{};
-      return init_(init_drumes_path_, init_name_, notices);
+      return init_(init_drumes_path_, init_name_, notices, regen_.templates);
     });
   });
   config_.Bind("drumesPath", &flags_.drumesPath);

@@ -129,7 +129,10 @@ int CheckTemplates(const std::string& dir, std::ostream& out) {
     }
   }
   for (const auto& [name, value] : stamped->items()) {
-    if (codegen::FindTemplate(name) == nullptr) {
+    std::error_code ec;
+    // Only a stamped name is joined to the folder, and only one the registry's rules allow.
+    if (codegen::FindTemplate(name) == nullptr && codegen::IsTemplateName(name) &&
+        fs::is_regular_file(root / (name + ".tmpl"), ec)) {
       out << name << ": no longer a built-in template; its override is not used\n";
       ++changed;
     }

@@ -34,7 +34,8 @@ std::vector<std::string> GeneratorRegistry::Generate(const std::vector<dsl::Root
     std::move(more.begin(), more.end(), std::back_inserter(files));
   }
   // Generators reuse a few section sources for many files.
-  TemplateCache cache = TemplateCache::ForGeneration(regen != nullptr ? regen->templates : "");
+  TemplateCache cache =
+      TemplateCache::ForGeneration(regen != nullptr ? regen->templates : templates_);
   for (const File& f : files) {
     if (manifest) {
       manifest->Render(f, &cache, *regen);

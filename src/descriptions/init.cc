@@ -151,7 +151,7 @@ class StarterGenerator : public codegen::Generator {
 }  // namespace
 
 std::vector<std::string> Init(const std::string& drumes_root, const std::string& name,
-                              std::ostream& notices) {
+                              std::ostream& notices, const std::string& templates) {
   if (!IsStarterName(name)) {
     throw Error("项目名称 \"" + name +
                 "\" 不能用作新的描述文件夹：只能由小写字母、数字和\"-\"组成，以字母开头，"
@@ -163,6 +163,7 @@ std::vector<std::string> Init(const std::string& drumes_root, const std::string&
     throw Error("描述文件夹 " + folder + " 已经存在，init 只创建新的文件夹");
   }
   codegen::GeneratorRegistry registry;
+  registry.SetTemplates(templates);
   registry.RegisterGenerator(std::make_unique<StarterGenerator>(name));
   return registry.Generate({}, folder, notices);
 }

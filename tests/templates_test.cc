@@ -58,6 +58,7 @@ const std::vector<std::vector<std::string>> kRuns = {
     {"service", "--sn", "order", "--pn", "order"},
     {"http", "--sfn", "order", "--rn", "order"},
     {"openapi"},
+    {"akka-project", "--pn", "order"},
     {"akka-domain", "--mn", "order"},
     {"akka-actor", "--at", "entityBehavior", "--an", "order", "--pn", "order"},
     {"akka-actor", "--at", "serviceBehavior", "--an", "order", "--pn", "order"},

@@ -1,10 +1,10 @@
 #include "codegen/template_registry.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <set>
 #include <unordered_map>
 
 #include "base/error.h"
@@ -18,7 +18,7 @@ namespace ti = template_internal;
 
 struct Registry {
   std::mutex mu;
-  std::vector<TemplateEntry> added;  // in registration order; never read before start-up ends
+  std::deque<TemplateEntry> added;  // in registration order; a deque keeps entries in place
   bool sorted = false;
   std::vector<const TemplateEntry*> by_name;
   // A text is one template: sections of several file kinds that share a text share its name.
@@ -27,7 +27,6 @@ struct Registry {
 
 Registry& TheRegistry() {
   static auto* r = new Registry();  // never destroyed: registrars and runs may outlive main
-  r->added.reserve(256);
   return *r;
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "base/error.h"
+#include "cmd/templates.h"
 #include "run/large_stack.h"
 
 namespace vantor::cmd {
@@ -98,6 +99,10 @@ Cli::Cli(std::ostream& out, std::ostream& err)
   gen_->add_flag("--check", flags_.check,
                  "重新生成会改动任何文件时以状态1结束，否则为0；不写任何文件（适合CI）");
   gen_->add_flag("--force", flags_.force, "和--update一起：重新生成用户删除了的文件");
+  gen_->add_option("--templates", flags_.templates,
+                   "节模板文件夹：有DIR/FAMILY/SECTION.tmpl时用它代替内置模板"
+                   "（vantor templates export生成）")
+      ->envname("VANTOR_TEMPLATES");
   http_ = root_.add_subcommand("http", "启动本地服务器，开放rest接口");
   http_->add_option("-p,--port", http_flags_.port, "启动端口")->capture_default_str();
   http_->add_option("--host", http_flags_.host, "监听地址，默认只在本机监听；0.0.0.0开放给所有网络")
@@ -115,15 +120,20 @@ Cli::Cli(std::ostream& out, std::ostream& err)
   init_app_->add_option("name", init_name_, "drume名称（也是项目名称）")->required();
   init_app_->add_option("-e,--drumesPath", init_drumes_path_, "drume文件夹路径")
       ->capture_default_str();
+  init_app_
+      ->add_option("--templates", flags_.templates,
+                   "节模板文件夹：有DIR/FAMILY/SECTION.tmpl时用它代替内置模板")
+      ->envname("VANTOR_TEMPLATES");
   init_app_->callback([this] {
     RunGen([this](std::ostream& notices) {
       if (!init_) return std::vector<std::string>{};
-      return init_(init_drumes_path_, init_name_, notices);
+      return init_(init_drumes_path_, init_name_, notices, regen_.templates);
     });
   });
   config_.Bind("drumesPath", &flags_.drumesPath);
   config_.Bind("codePath", &flags_.codePath);
   config_.Bind("drumeName", &flags_.drumeName);
+  AddTemplatesCommand(*this);
 }
 
 CLI::App* Cli::AddGenSubCmd(const std::string& name, const std::string& description) {
@@ -146,6 +156,7 @@ void Cli::RunGen(const std::function<std::vector<std::string>(std::ostream&)>& g
   regen_.diff = flags_.diff;
   regen_.check = flags_.check;
   regen_.force = flags_.force;
+  regen_.templates = flags_.templates;
   if (std::string problem = regen_.Problem(/*flags=*/true); !problem.empty()) {
     return GenFail(problem);
   }

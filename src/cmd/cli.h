@@ -23,6 +23,7 @@ struct GenFlags {
   bool diff = false;
   bool check = false;
   bool force = false;
+  std::string templates;  // a folder of section template overrides, or ""
 };
 
 struct HttpFlags {
@@ -48,10 +49,11 @@ class Cli {
 
   CLI::App* AddGenSubCmd(const std::string& name, const std::string& description);
 
-  // What `vantor init NAME` runs: writes a new description folder under the description root and
-  // returns the paths written.
+  // What `vantor init NAME` runs: writes a new description folder under the description root
+  // (section templates overridden from `templates` when not "") and returns the paths written.
   using InitRun = std::function<std::vector<std::string>(
-      const std::string& drumes_path, const std::string& name, std::ostream& notices)>;
+      const std::string& drumes_path, const std::string& name, std::ostream& notices,
+      const std::string& templates)>;
   void SetInitRun(InitRun init) { init_ = std::move(init); }
 
   // What `vantor http` runs; its result is the process exit status.

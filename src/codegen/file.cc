@@ -6,6 +6,7 @@
 #include "codegen/naming.h"
 #include "codegen/output_folder.h"
 #include "codegen/template.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::codegen {
 
@@ -41,6 +42,22 @@ void SectionTemplate::Write(std::string& out, TemplateCache* cache) const {
     merged = TemplateFuncs();
     for (const auto& [k, f] : FuncMap) merged[k] = f;
     funcs = &merged;
+  }
+  if (cache != nullptr && cache->generation()) {
+    const TemplateEntry* entry = BuiltinFor(Source);
+    if (entry == nullptr) throw Fault("section " + Name + " is not a registered template");
+    if (std::string path = OverridePath(cache->templates(), *entry); !path.empty()) {
+      const std::string& text = cache->OverrideText(path);
+      // The user's text: what fails to parse or bind is the user's to mend, named by its file.
+      std::optional<Template> t;
+      try {
+        t.emplace(cache->Get(path, text, *funcs));
+      } catch (const Fault& f) {
+        throw Error(f.what());
+      }
+      t->Execute(Data, out, /*strict=*/true);
+      return;
+    }
   }
   if (cache != nullptr) {
     cache->Get(Name, Source, *funcs).Execute(Data, out);

@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "codegen/generator.h"
 #include "codegen/render_testing.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::codegen {
 namespace {
@@ -116,6 +117,14 @@ TEST_F(RenderTest, FileWithoutFinaliserIsWrittenAsRenderedWithANotice) {
   EXPECT_EQ(Read(path), "package   x\n");
 }
 
+// A generation run renders registered templates only.
+constexpr char kOne[] = "1\n";
+constexpr char kTwo[] = "2\n";
+constexpr char kThree[] = "3\n";
+VANTOR_BUILTIN_TEMPLATE(kOne, "test/one", "a line");
+VANTOR_BUILTIN_TEMPLATE(kTwo, "test/two", "a line");
+VANTOR_BUILTIN_TEMPLATE(kThree, "test/three", "a line");
+
 class FakeGenerator : public Generator {
  public:
   FakeGenerator(std::string name, std::vector<File> files)
@@ -131,9 +140,9 @@ class FakeGenerator : public Generator {
 TEST_F(RenderTest, GenerateListsSortedAbsolutePathsOnceAndEmptiesRegistry) {
   GeneratorRegistry reg;
   reg.RegisterGenerator(std::make_unique<FakeGenerator>(
-      "g", std::vector<File>{MakeFile("z.txt", {Text("x", "1\n")}, false),
-                             MakeFile("a/b.txt", {Text("x", "2\n")}),
-                             MakeFile("z.txt", {Text("x", "3\n")}, false)}));
+      "g", std::vector<File>{MakeFile("z.txt", {Text("x", kOne)}, false),
+                             MakeFile("a/b.txt", {Text("x", kTwo)}),
+                             MakeFile("z.txt", {Text("x", kThree)}, false)}));
   fs::path cwd = fs::current_path();
   fs::current_path(dir_);
   std::vector<std::string> paths = reg.Generate({}, "out", notices_);
@@ -143,8 +152,13 @@ TEST_F(RenderTest, GenerateListsSortedAbsolutePathsOnceAndEmptiesRegistry) {
   EXPECT_EQ(reg.size(), 0u);
   // A second run over existing SkipExist files writes and lists nothing.
   reg.RegisterGenerator(std::make_unique<FakeGenerator>(
-      "g", std::vector<File>{MakeFile("a/b.txt", {Text("x", "2\n")})}));
+      "g", std::vector<File>{MakeFile("a/b.txt", {Text("x", kTwo)})}));
   EXPECT_TRUE(reg.Generate({}, (dir_ / "out").string(), notices_).empty());
+  // A section whose text no built-in has is the program's defect, and nothing is written.
+  reg.RegisterGenerator(std::make_unique<FakeGenerator>(
+      "g", std::vector<File>{MakeFile("c.txt", {Text("x", "4\n")})}));
+  EXPECT_THROW(reg.Generate({}, (dir_ / "out").string(), notices_), Fault);
+  EXPECT_FALSE(fs::exists(dir_ / "out/c.txt"));
 }
 
 TEST(GeneratorRegistryTest, DuplicateNameIsRefused) {

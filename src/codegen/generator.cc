@@ -33,7 +33,9 @@ std::vector<std::string> GeneratorRegistry::Generate(const std::vector<dsl::Root
     std::vector<File> more = g->Gen(roots);
     std::move(more.begin(), more.end(), std::back_inserter(files));
   }
-  TemplateCache cache;  // generators reuse a few section sources for many files
+  // Generators reuse a few section sources for many files.
+  TemplateCache cache =
+      TemplateCache::ForGeneration(regen != nullptr ? regen->templates : templates_);
   for (const File& f : files) {
     if (manifest) {
       manifest->Render(f, &cache, *regen);

@@ -34,8 +34,12 @@ class GeneratorRegistry {
 
   size_t size() const { return generators_.size(); }
 
+  // The folder of section template overrides of a run without `regen` (which carries its own).
+  void SetTemplates(std::string dir) { templates_ = std::move(dir); }
+
  private:
   std::vector<std::unique_ptr<Generator>> generators_;
+  std::string templates_;
 };
 
 }  // namespace vantor::codegen

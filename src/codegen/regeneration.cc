@@ -1,6 +1,7 @@
 #include "codegen/regeneration.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -45,6 +46,10 @@ std::string Regeneration::Problem(bool flags) const {
     return std::string(diff_name) + " 只能和 " + dry + " 或 " + chk + " 一起使用";
   if (force && !Updating()) {
     return std::string(force_name) + " 只能和 " + upd + "、" + dry + " 或 " + chk + " 一起使用";
+  }
+  std::error_code ec;
+  if (!templates.empty() && !std::filesystem::is_directory(templates, ec)) {
+    return "模板文件夹不存在：" + templates;
   }
   return "";
 }

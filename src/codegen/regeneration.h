@@ -39,6 +39,8 @@ struct Regeneration {
   bool diff = false;     // with dry_run or check: a unified diff of every change
   bool check = false;    // decide as `update` does, write nothing; status 1 when anything changes
   bool force = false;    // with update: write again the files the user deleted
+  // A folder of template overrides (DIR/FAMILY/SECTION.tmpl, template_registry.h), or "".
+  std::string templates;
 
   // What the manifest records for each file written: the sub-command, its options, and the id of
   // the description inputs (set by the run once it has read them).

@@ -37,7 +37,9 @@ class Template {
 
   // Appends the output for `data` to `out`. Throws vantor::Error when the data does not fit the
   // template (a field a record lacks, a function that fails); what was written stays in `out`.
-  void Execute(const Value& data, std::string& out) const;
+  // Data that does not fit a built-in template is the program's defect (Fault); `strict` is for
+  // a user's template: every misfit is an Error, and a key absent from map data is one too.
+  void Execute(const Value& data, std::string& out, bool strict = false) const;
 
   const std::string& name() const;
 
@@ -55,10 +57,24 @@ class Template {
 // sections that share a source but not their functions stay correct.
 class TemplateCache {
  public:
+  TemplateCache() = default;
+  // A generation run's cache: every section it renders must be a registered built-in
+  // (template_registry.h), and one that has an override in the folder `templates` (if not empty)
+  // renders the override instead.
+  static TemplateCache ForGeneration(std::string templates);
+
   // Same contract as Template::Parse.
   Template Get(const std::string& name, const std::string& source, const FuncMap& funcs);
 
+  bool generation() const { return generation_; }
+  const std::string& templates() const { return templates_; }
+  // The text of an override file, read once a run; throws Error when it cannot be read.
+  const std::string& OverrideText(const std::string& path);
+
  private:
+  bool generation_ = false;
+  std::string templates_;
+  std::unordered_map<std::string, std::string> override_texts_;
   std::unordered_map<std::string, std::shared_ptr<const template_internal::Tree>> trees_;
 };
 

@@ -32,8 +32,8 @@ void PrintElement(const Value& v, std::string& out) {
 
 class Executor {
  public:
-  Executor(const Tree& tree, const std::vector<TemplateFunc>& funcs, std::string& out)
-      : tree_(tree), funcs_(funcs), out_(out) {}
+  Executor(const Tree& tree, const std::vector<TemplateFunc>& funcs, std::string& out, bool strict)
+      : tree_(tree), funcs_(funcs), out_(out), strict_(strict) {}
 
   void Run(const Value& data) {
     vars_.push_back(data);
@@ -42,13 +42,15 @@ class Executor {
 
  private:
   [[noreturn]] void Fail(const std::string& message) const {
-    throw Error(Located(tree_.name, line_, message));
+    throw Error(Located(tree_.name, line_, col_, message));
   }
 
   // Data that does not fit its template (a field the record lacks, a list that is a number) is
   // the generator's defect, never the user's: the template and its data are both the program's.
+  // A user's template (strict) is the user's to mend.
   [[noreturn]] void Defect(const std::string& message) const {
-    throw Fault(Located(tree_.name, line_, message));
+    if (strict_) Fail(message);
+    throw Fault(Located(tree_.name, line_, col_, message));
   }
 
   // Runs a list of nodes; variables it declares end with it.
@@ -56,6 +58,7 @@ class Executor {
     size_t scope = vars_.size();
     for (const Node& node : list) {
       line_ = node.line;
+      col_ = node.col;
       switch (node.kind) {
         case Node::Kind::kText:
           out_ += node.text;
@@ -112,6 +115,7 @@ class Executor {
       for (const auto& [k, v] : map->entries) iterate(Value(k), v);
     } else if (!seq.IsNull()) {
       line_ = node.line;
+      col_ = node.col;
       Defect(std::string("range cannot iterate over ") + KindName(seq));
     }
     vars_.resize(scope);
@@ -156,6 +160,8 @@ class Executor {
       args.push_back(EvalArg(a, dot, t));
     }
     if (piped) args.push_back(*piped);
+    line_ = cmd.line;
+    col_ = cmd.col;
     tmp = Call(cmd.func, args);
     return tmp;
   }
@@ -190,6 +196,10 @@ class Executor {
         v = &tmp;
         break;
     }
+    if (!arg.fields.empty()) {
+      line_ = arg.line;
+      col_ = arg.col;
+    }
     for (const std::string& name : arg.fields) v = &Field(*v, name);
     return *v;
   }
@@ -201,7 +211,9 @@ class Executor {
     }
     if (const Map* m = v.AsMap()) {
       auto it = m->entries.find(name);
-      return it == m->entries.end() ? NoValue() : it->second;
+      if (it != m->entries.end()) return it->second;
+      if (strict_) Fail("no field " + name);
+      return NoValue();
     }
     Defect("cannot read field " + name + " of " + KindName(v));
   }
@@ -211,7 +223,9 @@ class Executor {
   std::string& out_;
   // Variable slots, "$" first. A deque, so references to a slot survive later declarations.
   std::deque<Value> vars_;
+  bool strict_;
   int line_ = 1;
+  int col_ = 1;
 };
 
 }  // namespace
@@ -256,8 +270,8 @@ void Print(const Value& v, std::string& out) {
 }
 
 void ExecuteTree(const Tree& tree, const std::vector<TemplateFunc>& funcs, const Value& data,
-                 std::string& out) {
-  Executor(tree, funcs, out).Run(data);
+                 std::string& out, bool strict) {
+  Executor(tree, funcs, out, strict).Run(data);
 }
 
 }  // namespace vantor::codegen::template_internal

@@ -1,5 +1,6 @@
 #include "codegen/template_lex.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "base/error.h"
@@ -42,26 +43,35 @@ class Lexer {
       if (trim_before) {
         while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
       }
+      start_ = static_cast<size_t>(text.data() - src_.data());
       if (!text.empty()) Emit(Tok::kText, std::string(text), text_line);
       if (open == std::string_view::npos) break;
       pos_ = open + (trim_before ? 3 : 2);
       trim_next = LexAction();
     }
+    start_ = src_.size();
     Emit(Tok::kEnd, "", line_);
     return std::move(tokens_);
   }
 
  private:
   [[noreturn]] void Fail(const std::string& message) const {
-    throw Fault(Located(std::string(name_), line_, message));
+    throw Fault(Located(std::string(name_), line_, ColumnAt(pos_), message));
   }
 
   void CountLines(std::string_view s) {
     for (char c : s) line_ += c == '\n';
   }
 
+  // 1-based column of the character at `at`.
+  int ColumnAt(size_t at) const {
+    at = std::min(at, src_.size());
+    size_t nl = at == 0 ? std::string_view::npos : src_.rfind('\n', at - 1);
+    return static_cast<int>(at - (nl == std::string_view::npos ? 0 : nl + 1)) + 1;
+  }
+
   void Emit(Tok kind, std::string text, int line, bool spaced = false) {
-    tokens_.push_back(Token{kind, std::move(text), 0, line, spaced});
+    tokens_.push_back(Token{kind, std::move(text), 0, line, ColumnAt(start_), spaced});
   }
 
   bool StartsWith(std::string_view prefix) const {
@@ -95,6 +105,7 @@ class Lexer {
   // Lexes one action after its left delimiter; returns whether it ends with a trim marker.
   bool LexAction() {
     int start_line = line_;
+    start_ = pos_ >= 2 ? pos_ - 2 : 0;
     bool spaced = SkipSpace();
     if (StartsWith("/*")) {
       size_t close = src_.find("*/", pos_ + 2);
@@ -108,6 +119,7 @@ class Lexer {
     Emit(Tok::kLeft, "", start_line);
     while (true) {
       if (pos_ >= src_.size()) Fail("unclosed action");
+      start_ = pos_;
       if (int right = RightDelim(spaced)) {
         Emit(Tok::kRight, "", line_);
         return right == 2;
@@ -127,6 +139,7 @@ class Lexer {
     char c = src_[pos_];
     char next = pos_ + 1 < src_.size() ? src_[pos_ + 1] : '\0';
     int line = line_;
+    start_ = pos_;
     auto simple = [&](Tok kind, size_t len) {
       pos_ += len;
       Emit(kind, "", line, spaced);
@@ -217,7 +230,7 @@ class Lexer {
     if (ec != std::errc() || end != digits.data() + digits.size() || magnitude > limit) {
       Fail("bad number " + std::string(text) + " (only integers are supported)");
     }
-    Token token{Tok::kNumber, std::string(text), 0, line_, spaced};
+    Token token{Tok::kNumber, std::string(text), 0, line_, ColumnAt(start), spaced};
     token.number = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
     tokens_.push_back(std::move(token));
   }
@@ -226,6 +239,7 @@ class Lexer {
   std::string_view src_;
   size_t pos_ = 0;
   int line_ = 1;
+  size_t start_ = 0;  // where the token being lexed begins
   std::vector<Token> tokens_;
 };
 

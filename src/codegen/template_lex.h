@@ -33,6 +33,7 @@ struct Token {
   std::string text;
   int64_t number = 0;
   int line = 0;
+  int col = 0;          // of the token's first character, or of the action's "{{"
   bool spaced = false;  // white space separates it from the previous token of the action
 };
 

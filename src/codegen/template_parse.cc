@@ -31,7 +31,7 @@ class Parser {
 
  private:
   [[noreturn]] void Fail(const std::string& message) const {
-    throw Fault(Located(tree_->name, Peek().line, message));
+    throw Fault(Located(tree_->name, Peek().line, Peek().col, message));
   }
 
   const Token& Peek(size_t ahead = 0) const {
@@ -69,13 +69,13 @@ class Parser {
         break;
       }
       if (t.kind == Tok::kText) {
-        Node node = NewNode(Node::Kind::kText, t.line);
+        Node node = NewNode(Node::Kind::kText, t.line, t.col);
         node.text = t.text;
         list.push_back(std::move(node));
         continue;
       }
       // t is "{{"
-      int line = t.line;
+      int line = t.line, col = t.col;
       if (PeekIdent("end")) {
         Next();
         Expect(Tok::kRight, "}} after end");
@@ -95,12 +95,12 @@ class Parser {
       }
       if (PeekIdent("if")) {
         Next();
-        list.push_back(ParseIf(line));
+        list.push_back(ParseIf(line, col));
       } else if (PeekIdent("range")) {
         Next();
-        list.push_back(ParseRange(line));
+        list.push_back(ParseRange(line, col));
       } else {
-        Node node = NewNode(Node::Kind::kAction, line);
+        Node node = NewNode(Node::Kind::kAction, line, col);
         node.pipe = ParsePipeline(false);
         Expect(Tok::kRight, "}}");
         list.push_back(std::move(node));
@@ -117,16 +117,17 @@ class Parser {
     if (stop == Stop::kElse) Fail("{{else}} after {{else}}");
   }
 
-  static Node NewNode(Node::Kind kind, int line) {
+  static Node NewNode(Node::Kind kind, int line, int col) {
     Node node;
     node.kind = kind;
     node.line = line;
+    node.col = col;
     return node;
   }
 
   // After "{{if": the condition, the body, every "else if" and an optional "else".
-  Node ParseIf(int line) {
-    Node node = NewNode(Node::Kind::kIf, line);
+  Node ParseIf(int line, int col) {
+    Node node = NewNode(Node::Kind::kIf, line, col);
     size_t scope = vars_.size();
     Stop stop = Stop::kElseIf;
     while (stop == Stop::kElseIf) {
@@ -144,8 +145,8 @@ class Parser {
 
   // After "{{range": the list, the body run per element and an optional "else" run when the list
   // is empty.
-  Node ParseRange(int line) {
-    Node node = NewNode(Node::Kind::kRange, line);
+  Node ParseRange(int line, int col) {
+    Node node = NewNode(Node::Kind::kRange, line, col);
     size_t scope = vars_.size();
     node.pipe = ParsePipeline(true);
     Expect(Tok::kRight, "}} after range");
@@ -209,12 +210,14 @@ class Parser {
 
   Command ParseCommand(bool piped) {
     Command cmd;
-    int line = Peek().line;
+    int line = Peek().line, col = Peek().col;
+    cmd.line = line;
+    cmd.col = col;
     if (Peek().kind == Tok::kIdent && !IsLiteralWord(Peek().text)) {
       cmd.func = FuncIndex(Next().text);
       while (StartsOperand()) cmd.args.push_back(ParseOperand());
       tree_->calls.push_back(
-          CallSite{cmd.func, static_cast<int>(cmd.args.size()) + (piped ? 1 : 0), line});
+          CallSite{cmd.func, static_cast<int>(cmd.args.size()) + (piped ? 1 : 0), line, col});
       return cmd;
     }
     if (!StartsOperand()) Fail("missing value");
@@ -259,6 +262,8 @@ class Parser {
   Arg ParseOperand() {
     Arg arg;
     const Token& t = Next();
+    arg.line = t.line;
+    arg.col = t.col;
     switch (t.kind) {
       case Tok::kDot:
         arg.kind = Arg::Kind::kDot;
@@ -294,7 +299,7 @@ class Parser {
         } else {
           arg.kind = Arg::Kind::kFunc;
           arg.index = FuncIndex(t.text);
-          tree_->calls.push_back(CallSite{arg.index, 0, t.line});
+          tree_->calls.push_back(CallSite{arg.index, 0, t.line, t.col});
         }
         break;
     }

@@ -178,7 +178,7 @@ TEST(TemplateTest, SourcesThatDoNotParseAreFaults) {
     FAIL() << "no fault";
   } catch (const Fault& f) {
     EXPECT_EQ(std::string(f.what()),
-              "template \"domain-entity-struct\" line 3: function nope is not defined");
+              "template \"domain-entity-struct\" line 3 column 4: function nope is not defined");
   }
 }
 
@@ -194,16 +194,17 @@ TEST(TemplateTest, DataThatDoesNotFitIsAFaultAndKeepsEarlierOutput) {
   FuncMap funcs = {{"fail", [](const List&) -> Value { throw Error("bad input"); }}};
   const ErrorCase cases[] = {
       {"type {{ .Name }}\n{{ .Missing }}", "type Order\n",
-       "template \"t\" line 2: record has no field Missing", true},
+       "template \"t\" line 2 column 4: record has no field Missing", true},
       {"{{ range .Fields }}{{ .Name }}{{ .Nope }}{{ end }}", "Id",
-       "template \"t\" line 1: record has no field Nope", true},
-      {"{{ .Name.Length }}", "", "template \"t\" line 1: cannot read field Length of text", true},
+       "template \"t\" line 1 column 34: record has no field Nope", true},
+      {"{{ .Name.Length }}", "", "template \"t\" line 1 column 4: cannot read field Length of text",
+       true},
       {"{{ .Meta.absent.deeper }}", "", "cannot read field deeper of no value", true},
       {"{{ len .Count }}", "", "calling len: len of int", true},
       {"{{ gt .Name 1 }}", "", "calling gt: cannot order text and int", true},
       {"{{ eq .Fields .Fields }}", "", "cannot compare list with list", true},
       {"{{ range .Count }}{{ end }}", "", "range cannot iterate over int", true},
-      {"ok {{ fail }}", "ok ", "template \"t\" line 1: calling fail: bad input", false},
+      {"ok {{ fail }}", "ok ", "template \"t\" line 1 column 7: calling fail: bad input", false},
   };
   for (const auto& c : cases) {
     std::string out;

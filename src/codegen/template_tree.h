@@ -17,6 +17,7 @@ struct Arg;
 // One stage of a pipeline: a function call (func >= 0) with its arguments, or a lone operand.
 struct Command {
   int func = -1;
+  int line = 0, col = 0;
   std::vector<Arg> args;
 };
 
@@ -34,6 +35,7 @@ struct Arg {
   std::unique_ptr<Pipeline> pipe;
   Value literal;
   std::vector<std::string> fields;  // ".A.B" read after the operand itself
+  int line = 0, col = 0;            // where the operand is written
 };
 
 struct Node;
@@ -48,6 +50,7 @@ struct Node {
   enum class Kind { kText, kAction, kIf, kRange };
   Kind kind = Kind::kText;
   int line = 0;
+  int col = 0;                   // of the action's "{{"
   std::string text;              // kText
   Pipeline pipe;                 // kAction, kRange
   std::vector<Branch> branches;  // kIf: "if" then every "else if"
@@ -60,11 +63,13 @@ struct CallSite {
   int func;
   int argc;
   int line;
+  int col;
 };
 
-// The prefix of every parse fault and execution error: which template, which line.
-inline std::string Located(const std::string& name, int line, const std::string& message) {
-  return "template \"" + name + "\" line " + std::to_string(line) + ": " + message;
+// The prefix of every parse fault and execution error: which template, which line and column.
+inline std::string Located(const std::string& name, int line, int col, const std::string& message) {
+  return "template \"" + name + "\" line " + std::to_string(line) + " column " +
+         std::to_string(col) + ": " + message;
 }
 
 struct Tree {

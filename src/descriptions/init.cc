@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "codegen/generator.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::descriptions {
 namespace {
@@ -22,10 +23,103 @@ bool IsStarterName(const std::string& name) {
   return true;
 }
 
-codegen::File Text(std::string path, std::string text) {
+constexpr char kStarterProject[] = R"(version: v1
+kind: Project
+metadata:
+  name: {{.Name}}
+  title: {{.Name}}
+  description: What the {{.Name}} service does
+  version: 0.1.0
+  repository: example.com/{{.Name}}
+  contact:
+    name: Your Name
+    email: you@example.com
+    home: https://example.com
+  license:
+    name: Apache 2.0
+    url: https://www.apache.org/licenses/LICENSE-2.0.html
+  docs:
+    description: The API of {{.Name}}
+    url: https://example.com/docs
+)";
+VANTOR_BUILTIN_TEMPLATE(kStarterProject, "descriptions/starter-project",
+                        "Description files: the starter folder's project file");
+constexpr char kStarterAttribute[] = R"(version: v1
+kind: Attribute
+metadata:
+  name: noteId
+  description: The note's identity
+  type:
+    primitive: int64
+)";
+VANTOR_BUILTIN_TEMPLATE(kStarterAttribute, "descriptions/starter-attribute",
+                        "Description files: the starter folder's attribute file");
+constexpr char kStarterSchema[] = R"(version: v1
+kind: Schema
+metadata:
+  name: note
+  description: A note
+  attributes:
+  - ref: noteId
+    name: id
+    required: true
+  - name: title
+    description: The note's title
+    required: true
+  - name: content
+    description: What the note says
+)";
+VANTOR_BUILTIN_TEMPLATE(kStarterSchema, "descriptions/starter-schema",
+                        "Description files: the starter folder's schema file");
+constexpr char kStarterService[] = R"(version: v1
+kind: Service
+metadata:
+  name: note
+  description: Notes
+)";
+VANTOR_BUILTIN_TEMPLATE(kStarterService, "descriptions/starter-service",
+                        "Description files: the starter folder's service file");
+constexpr char kStarterMethod[] = R"(version: v1
+kind: Method
+metadata:
+  name: createNote
+  type: command
+  description: Creates a note
+  payload:
+  - name: title
+    required: true
+  - name: content
+  result:
+  - name: note
+    type:
+      schema: note
+)";
+VANTOR_BUILTIN_TEMPLATE(kStarterMethod, "descriptions/starter-method",
+                        "Description files: the starter folder's method file");
+constexpr char kStarterHttpApi[] = R"(version: v1
+kind: HttpApi
+metadata:
+  service: note
+  path: /notes
+  endpoints:
+  - method: createNote
+    route:
+      post: ""
+    responses:
+    - code: 201
+      description: The note is created
+)";
+VANTOR_BUILTIN_TEMPLATE(kStarterHttpApi, "descriptions/starter-http-api",
+                        "Description files: the starter folder's http-api file");
+
+// The starter files are templates of the project's name alone.
+codegen::File Text(std::string path, const char* source, const std::string& name) {
+  codegen::Map data;
+  data.entries["Name"] = name;
   codegen::SectionTemplate section;
   section.Name = "init";
-  section.Source = std::move(text);
+  section.Source = source;
+  section.Data = std::move(data);
   codegen::File f;
   f.RelativePath = std::move(path);
   f.SectionTemplates.push_back(std::move(section));
@@ -41,92 +135,12 @@ class StarterGenerator : public codegen::Generator {
 
   std::vector<codegen::File> Gen(const std::vector<dsl::Root*>&) override {
     return {
-        Text("project.yaml",
-             "version: v1\n"
-             "kind: Project\n"
-             "metadata:\n"
-             "  name: " +
-                 name_ +
-                 "\n"
-                 "  title: " +
-                 name_ +
-                 "\n"
-                 "  description: What the " +
-                 name_ +
-                 " service does\n"
-                 "  version: 0.1.0\n"
-                 "  repository: example.com/" +
-                 name_ +
-                 "\n"
-                 "  contact:\n"
-                 "    name: Your Name\n"
-                 "    email: you@example.com\n"
-                 "    home: https://example.com\n"
-                 "  license:\n"
-                 "    name: Apache 2.0\n"
-                 "    url: https://www.apache.org/licenses/LICENSE-2.0.html\n"
-                 "  docs:\n"
-                 "    description: The API of " +
-                 name_ +
-                 "\n"
-                 "    url: https://example.com/docs\n"),
-        Text("attributes/noteId.yaml",
-             "version: v1\n"
-             "kind: Attribute\n"
-             "metadata:\n"
-             "  name: noteId\n"
-             "  description: The note's identity\n"
-             "  type:\n"
-             "    primitive: int64\n"),
-        Text("schemas/note.yaml",
-             "version: v1\n"
-             "kind: Schema\n"
-             "metadata:\n"
-             "  name: note\n"
-             "  description: A note\n"
-             "  attributes:\n"
-             "  - ref: noteId\n"
-             "    name: id\n"
-             "    required: true\n"
-             "  - name: title\n"
-             "    description: The note's title\n"
-             "    required: true\n"
-             "  - name: content\n"
-             "    description: What the note says\n"),
-        Text("services/note/service.yaml",
-             "version: v1\n"
-             "kind: Service\n"
-             "metadata:\n"
-             "  name: note\n"
-             "  description: Notes\n"),
-        Text("services/note/methods/createNote.yaml",
-             "version: v1\n"
-             "kind: Method\n"
-             "metadata:\n"
-             "  name: createNote\n"
-             "  type: command\n"
-             "  description: Creates a note\n"
-             "  payload:\n"
-             "  - name: title\n"
-             "    required: true\n"
-             "  - name: content\n"
-             "  result:\n"
-             "  - name: note\n"
-             "    type:\n"
-             "      schema: note\n"),
-        Text("api/http/note.yaml",
-             "version: v1\n"
-             "kind: HttpApi\n"
-             "metadata:\n"
-             "  service: note\n"
-             "  path: /notes\n"
-             "  endpoints:\n"
-             "  - method: createNote\n"
-             "    route:\n"
-             "      post: \"\"\n"
-             "    responses:\n"
-             "    - code: 201\n"
-             "      description: The note is created\n"),
+        Text("project.yaml", kStarterProject, name_),
+        Text("attributes/noteId.yaml", kStarterAttribute, name_),
+        Text("schemas/note.yaml", kStarterSchema, name_),
+        Text("services/note/service.yaml", kStarterService, name_),
+        Text("services/note/methods/createNote.yaml", kStarterMethod, name_),
+        Text("api/http/note.yaml", kStarterHttpApi, name_),
     };
   }
 
@@ -137,7 +151,7 @@ class StarterGenerator : public codegen::Generator {
 }  // namespace
 
 std::vector<std::string> Init(const std::string& drumes_root, const std::string& name,
-                              std::ostream& notices) {
+                              std::ostream& notices, const std::string& templates) {
   if (!IsStarterName(name)) {
     throw Error("项目名称 \"" + name +
                 "\" 不能用作新的描述文件夹：只能由小写字母、数字和\"-\"组成，以字母开头，"
@@ -149,6 +163,7 @@ std::vector<std::string> Init(const std::string& drumes_root, const std::string&
     throw Error("描述文件夹 " + folder + " 已经存在，init 只创建新的文件夹");
   }
   codegen::GeneratorRegistry registry;
+  registry.SetTemplates(templates);
   registry.RegisterGenerator(std::make_unique<StarterGenerator>(name));
   return registry.Generate({}, folder, notices);
 }

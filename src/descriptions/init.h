@@ -11,7 +11,8 @@ namespace vantor::descriptions {
 // with every field, one attribute, one schema, one service with one method and its HTTP API file.
 // Throws Error, writing nothing, when the name cannot name a project (lower-case letters, digits
 // and "-", starting with a letter) or the folder exists. Returns the sorted absolute paths written.
+// `templates` is a folder of section template overrides, or "".
 std::vector<std::string> Init(const std::string& drumes_root, const std::string& name,
-                              std::ostream& notices);
+                              std::ostream& notices, const std::string& templates = "");
 
 }  // namespace vantor::descriptions

@@ -1,6 +1,7 @@
 #include "openapi/generator.h"
 
 #include "base/error.h"
+#include "codegen/template_registry.h"
 #include "openapi/beego_contract.h"
 #include "openapi/builder.h"
 #include "openapi/yaml.h"
@@ -9,6 +10,7 @@ namespace vantor::openapi {
 namespace {
 
 constexpr char kOpenAPISection[] = "{{ toYAML .V2spec}}";
+VANTOR_BUILTIN_TEMPLATE(kOpenAPISection, "openapi/document", "OpenAPI: document");
 
 }  // namespace
 

@@ -73,7 +73,11 @@ const Mode kModes[] = {{"update", &codegen::Regeneration::update},
                        {"check", &codegen::Regeneration::check},
                        {"force", &codegen::Regeneration::force}};
 
+// The folder of section template overrides a run may name (codegen::Regeneration::templates).
+constexpr char kTemplatesKey[] = "templates";
+
 bool IsModeKey(const std::string& key) {
+  if (EqualFold(kTemplatesKey, key)) return true;
   for (const Mode& m : kModes) {
     if (EqualFold(m.key, key)) return true;
   }
@@ -87,6 +91,7 @@ void RefuseUnknownKeys(const run::CommandSpec& command, const json& object) {
     if (o.rest != run::RestUse::kNone) known += (known.empty() ? "" : ", ") + o.key;
   }
   for (const Mode& m : kModes) known += (known.empty() ? "" : ", ") + std::string(m.key);
+  known += ", " + std::string(kTemplatesKey);
   for (auto it = object.begin(); it != object.end(); ++it) {
     bool found = IsModeKey(it.key());
     for (const run::OptionSpec& o : command.options) {
@@ -154,6 +159,10 @@ run::Options DecodeCommand(const run::CommandSpec& command, const std::string& b
     if (value == nullptr || value->is_null()) continue;
     if (!value->is_boolean()) throw Error("字段 " + FieldName(m.key) + " 的值必须是true 或 false");
     if (modes != nullptr) modes->*m.flag = value->get<bool>();
+  }
+  if (const json* value = FindKey(parsed, kTemplatesKey); value != nullptr && !value->is_null()) {
+    if (!value->is_string()) throw Error("字段 " + FieldName(kTemplatesKey) + " 的值必须是字符串");
+    if (modes != nullptr) modes->templates = value->get<std::string>();
   }
   run::Options options;
   for (const run::OptionSpec& o : command.options) {

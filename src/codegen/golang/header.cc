@@ -1,5 +1,7 @@
 #include "codegen/golang/header.h"
 
+#include "codegen/template_registry.h"
+
 namespace vantor::codegen::golang {
 namespace {
 
@@ -10,6 +12,7 @@ package {{.Pkg}}
 {{end}}{{if gt (len .Imports) 1}})
 {{end}}
 {{end}})";
+VANTOR_BUILTIN_TEMPLATE(kSourceHeader, "go/source-header", "Go: source header");
 
 }  // namespace
 

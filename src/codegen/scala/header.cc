@@ -2,12 +2,14 @@
 
 #include "base/error.h"
 #include "codegen/scala/naming.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::codegen::scala {
 namespace {
 
 constexpr char kSourceHeader[] =
     "\npackage {{.Pkg}}\n{{if .Imports}}\n{{range .Imports}}\nimport {{.Code}}\n{{end}}\n{{end}}";
+VANTOR_BUILTIN_TEMPLATE(kSourceHeader, "scala/source-header", "Scala: source header");
 
 // The one text argument of a template function.
 const std::string& TextArg(const char* func, const List& args) {

@@ -1,5 +1,6 @@
 #include "descriptions/api/http_api_yaml.h"
 
+#include "codegen/template_registry.h"
 #include "descriptions/yaml_scalar.h"
 
 namespace vantor::descriptions::api {
@@ -35,6 +36,8 @@ metadata:
       - name: limit
 {{- end }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kHttpApiYamlStruct, "descriptions/http-api-yaml-struct",
+                        "Description files: http api yaml struct");
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "descriptions/attribute/attribute_yaml.h"
 
+#include "codegen/template_registry.h"
 #include "descriptions/yaml_scalar.h"
 
 namespace vantor::descriptions::attribute {
@@ -14,6 +15,8 @@ metadata:
   type: 
     {{ yaml .AttributeTypeKey }}: {{ yaml .AttributeTypeValue }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kAttributeYamlStruct, "descriptions/attribute-yaml-struct",
+                        "Description files: attribute yaml struct");
 
 }  // namespace
 

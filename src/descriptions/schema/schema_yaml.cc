@@ -1,5 +1,6 @@
 #include "descriptions/schema/schema_yaml.h"
 
+#include "codegen/template_registry.h"
 #include "descriptions/text_list.h"
 #include "descriptions/yaml_scalar.h"
 
@@ -24,6 +25,8 @@ metadata:
       primitive: string
 {{- end }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kSchemaYamlStruct, "descriptions/schema-yaml-struct",
+                        "Description files: schema yaml struct");
 
 }  // namespace
 

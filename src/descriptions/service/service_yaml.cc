@@ -1,5 +1,6 @@
 #include "descriptions/service/service_yaml.h"
 
+#include "codegen/template_registry.h"
 #include "descriptions/text_list.h"
 #include "descriptions/yaml_scalar.h"
 
@@ -13,6 +14,8 @@ metadata:
   name: {{ yaml .ServiceName }}
   description: {{ yaml .ServiceDescription }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kServiceYamlStruct, "descriptions/service-yaml-struct",
+                        "Description files: service yaml struct");
 
 // Every result ends with the service's own schema, named after the service.
 constexpr char kMethodYamlStruct[] = R"(version: v1
@@ -47,6 +50,8 @@ metadata:
     type: 
       schema: {{ yaml .ServiceName }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kMethodYamlStruct, "descriptions/method-yaml-struct",
+                        "Description files: method yaml struct");
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "codegen/naming.h"
 #include "codegen/scala/naming.h"
 #include "codegen/scala/types.h"
+#include "codegen/template_registry.h"
 #include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
@@ -260,6 +261,8 @@ constexpr char kEntityBehaviorSection[] = R"(object {{ .FirstUpperName }}EntityB
         .withStopMessage(GracefulStop))
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kEntityBehaviorSection, "scala/entity-behavior-section",
+                        "Scala: entity behavior section");
 
 // Snake case with "-" between the words: the form tags are written in.
 std::string KebabCase(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "scala_service/actor/repository_behavior.h"
 
 #include "codegen/naming.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/schema.h"
 #include "scala_service/common/entity.h"
 #include "scala_service/common/layout.h"
@@ -55,6 +56,8 @@ constexpr char kRepositorySection[] = R"(object {{ .FirstUpperName }}RepositoryB
   }
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositorySection, "scala/repository-section",
+                        "Scala: repository section");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "scala_service/actor/service_behavior.h"
 
 #include "codegen/naming.h"
+#include "codegen/template_registry.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
 
@@ -30,6 +31,7 @@ constexpr char kProxySection[] = R"(object {{ .FirstUpperName }}ServiceBehavior 
   }
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kProxySection, "scala/proxy-section", "Scala: proxy section");
 
 // A command asks the entity and waits for its event; a get method asks the entity for its data;
 // any other method asks the repository actor with the options it was given.
@@ -132,6 +134,8 @@ constexpr char kSingleServiceSection[] = R"(object {{ .FirstUpperName }}Behavior
   }
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kSingleServiceSection, "scala/single-service-section",
+                        "Scala: single service section");
 
 const std::vector<std::string> kSingleServiceImports = {
     "akka.actor.typed.scaladsl.Behaviors",

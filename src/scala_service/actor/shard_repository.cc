@@ -2,6 +2,7 @@
 
 #include "codegen/naming.h"
 #include "codegen/scala/naming.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/schema.h"
 #include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
@@ -155,6 +156,8 @@ constexpr char kShardRepositorySection[] = R"(object Shard{{ .FirstUpperName }}R
   }
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kShardRepositorySection, "scala/shard-repository-section",
+                        "Scala: shard repository section");
 
 const std::vector<std::string> kShardRepositoryImports = {
     "scala.concurrent.duration._",
@@ -311,6 +314,8 @@ constexpr char kShardSingleServiceSection[] = R"(object {{ .FirstUpperName }}Beh
   }
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kShardSingleServiceSection, "scala/shard-single-service-section",
+                        "Scala: shard single service section");
 
 const std::vector<std::string> kShardSingleServiceImports = {
     "akka.actor.typed.scaladsl.Behaviors",

@@ -6,6 +6,7 @@
 #include "codegen/scala/header.h"
 #include "codegen/scala/naming.h"
 #include "codegen/scala/types.h"
+#include "codegen/template_registry.h"
 #include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
@@ -61,6 +62,7 @@ constexpr char kModelSection[] = R"(object {{ .FirstUpperName }} {
   }
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kModelSection, "scala/model-section", "Scala: model section");
 
 // The parameter list of an attribute of type `object`.
 std::string ObjectDef(const expr::Object* object, bool all_optional) {

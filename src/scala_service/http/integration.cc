@@ -2,6 +2,7 @@
 
 #include "codegen/naming.h"
 #include "codegen/scala/naming.h"
+#include "codegen/template_registry.h"
 #include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
 #include "scala_service/common/scala_file.h"
@@ -198,6 +199,8 @@ constexpr char kRouterIntegrationTestClass[] =
   }
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRouterIntegrationTestClass, "scala/router-integration-test-class",
+                        "Scala: router integration test class");
 
 // `text` as the inside of a JSON string.
 std::string JsonString(const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include "codegen/naming.h"
 #include "codegen/scala/types.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/types.h"
 #include "scala_service/common/entity.h"
 #include "scala_service/common/fields.h"
@@ -26,6 +27,7 @@ constexpr char kRequestObject[] = R"(object {{ .FirstUpperName }}Request {
 {{- end }}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRequestObject, "scala/request-object", "Scala: request object");
 
 constexpr char kSuccessResponseObject[] = R"(object {{ .FirstUpperName }}Response {
 {{- range .MethodDatas }}
@@ -37,6 +39,8 @@ constexpr char kSuccessResponseObject[] = R"(object {{ .FirstUpperName }}Respons
 {{- end }}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kSuccessResponseObject, "scala/success-response-object",
+                        "Scala: success response object");
 
 // A format's jsonFormatN must take as many fields as its class has: a request body has one per
 // flattened payload member, and the list method's success data carries the count and the list.
@@ -59,6 +63,8 @@ constexpr char kSprayJsonSupportTrait[] =
 {{- end }}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kSprayJsonSupportTrait, "scala/spray-json-support-trait",
+                        "Scala: spray json support trait");
 
 std::string Upper(const std::string& name) { return codegen::CamelCase(name, true); }
 

@@ -5,6 +5,7 @@
 
 #include "codegen/naming.h"
 #include "codegen/scala/types.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/flatten.h"
 #include "scala_service/common/entity.h"
 #include "scala_service/common/model.h"
@@ -59,6 +60,7 @@ constexpr char kRouterClass[] =
   }
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRouterClass, "scala/router-class", "Scala: router class");
 
 std::string Lower(const std::string& text) {
   std::string out = text;

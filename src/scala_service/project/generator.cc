@@ -3,6 +3,7 @@
 #include "codegen/naming.h"
 #include "codegen/scala/header.h"
 #include "codegen/scala/naming.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/http.h"
 #include "dsl/expr/root.h"
 #include "scala_service/common/layout.h"
@@ -101,6 +102,7 @@ constexpr char kPom[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </build>
 </project>
 )";
+VANTOR_BUILTIN_TEMPLATE(kPom, "scala/pom", "Scala: pom");
 
 constexpr char kBuildSbt[] = R"(ThisBuild / scalaVersion := "{{ .V.scala }}"
 ThisBuild / organization := "com.orvane"
@@ -134,9 +136,11 @@ lazy val root = (project in file("."))
     Test / fork := true
   )
 )";
+VANTOR_BUILTIN_TEMPLATE(kBuildSbt, "scala/build-sbt", "Scala: build sbt");
 
 constexpr char kBuildProperties[] = R"(sbt.version={{ .V.sbt }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kBuildProperties, "scala/build-properties", "Scala: build properties");
 
 // One node of a cluster by default: it joins itself (the seed node is its own address). The
 // journal, snapshots and Slick share one PostgreSQL database, read with akka-persistence-jdbc's
@@ -222,6 +226,7 @@ jdbc-read-journal {
   dao = "akka.persistence.jdbc.query.dao.legacy.ByteArrayReadJournalDao"
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kApplicationConf, "scala/application-conf", "Scala: application conf");
 
 // The route tests join their own one-node cluster (named after the test) on a port of their
 // own, so the seed nodes of the application are left out.
@@ -231,12 +236,16 @@ akka.cluster.seed-nodes = []
 akka.remote.artery.canonical.port = 2551
 akka.remote.artery.canonical.port = ${?AKKA_TEST_PORT}
 )";
+VANTOR_BUILTIN_TEMPLATE(kApplicationTestConf, "scala/application-test-conf",
+                        "Scala: application test conf");
 
 constexpr char kJacksonCborSerializable[] =
     R"(// Marks the messages, events and states Akka serialises with Jackson's CBOR format
 // (application.conf binds it to jackson-cbor).
 trait JacksonCborSerializable
 )";
+VANTOR_BUILTIN_TEMPLATE(kJacksonCborSerializable, "scala/jackson-cbor-serializable",
+                        "Scala: jackson cbor serializable");
 
 constexpr char kEventProcessorSettings[] =
     R"(// How the entity behaviours tag their events: the tag prefix, and how many partitions they
@@ -251,6 +260,8 @@ object EventProcessorSettings {
     EventProcessorSettings(config.getString("tag-prefix"), config.getInt("parallelism"))
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kEventProcessorSettings, "scala/event-processor-settings",
+                        "Scala: event processor settings");
 
 // `slick.db` reads as the project's database wherever the profile's api is imported: the api
 // carries a member named slick, which the import puts before the library's own package.
@@ -269,6 +280,8 @@ object SlickDatabase {
   lazy val db: PostgresProfile.backend.Database = PostgresProfile.backend.Database.forConfig("slick.db")
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kCustomPostgresProfile, "scala/custom-postgres-profile",
+                        "Scala: custom postgres profile");
 
 constexpr char kResponses[] =
     R"(// The envelope every route answers with: code 0, "ok" and the data on success; another code and
@@ -280,6 +293,7 @@ trait SuccessResponse {
 
 final case class FailResponse(code: Int, msg: String)
 )";
+VANTOR_BUILTIN_TEMPLATE(kResponses, "scala/responses", "Scala: responses");
 
 constexpr char kResponseJsonSupport[] = R"(trait ResponseJsonSupport extends SprayJsonSupport {
   import DefaultJsonProtocol._
@@ -287,6 +301,8 @@ constexpr char kResponseJsonSupport[] = R"(trait ResponseJsonSupport extends Spr
   implicit val failResponseFormat: RootJsonFormat[FailResponse] = jsonFormat2(FailResponse)
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kResponseJsonSupport, "scala/response-json-support",
+                        "Scala: response json support");
 
 // Every shard entity exists: it answers with its own id, which the shard repositories keep their
 // entities under.
@@ -326,6 +342,8 @@ constexpr char kEntityEntityBehavior[] = R"(object EntityEntityBehavior {
         .withStopMessage(GracefulStop))
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kEntityEntityBehavior, "scala/entity-entity-behavior",
+                        "Scala: entity entity behavior");
 
 constexpr char kMain[] =
     R"(// Starts the actor system (one cluster node, application.conf) with every service's entity
@@ -350,6 +368,7 @@ object Main {
   }
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kMain, "scala/main-object", "Scala: main object");
 
 const std::vector<std::string> kAkkaModules = {
     "akka-actor-typed",

@@ -1,6 +1,7 @@
 #include "scala_service/read/query.h"
 
 #include "codegen/naming.h"
+#include "codegen/template_registry.h"
 #include "scala_service/common/scala_file.h"
 
 namespace vantor::scala_service::read {
@@ -14,6 +15,7 @@ constexpr char kDtoObject[] = R"(case class {{ .FirstUpperName }}Dto(
 {{- end }}
                             )
 )";
+VANTOR_BUILTIN_TEMPLATE(kDtoObject, "scala/dto-object", "Scala: dto object");
 
 constexpr char kDaoTrait[] = R"(trait {{ .FirstUpperName }}Dao {
   def findOne(queryOptions: Map[String, Any]): Future[Option[{{ .FirstUpperName }}Dto]]
@@ -21,6 +23,7 @@ constexpr char kDaoTrait[] = R"(trait {{ .FirstUpperName }}Dao {
   def find(queryOptions: Map[String, Any]): Future[(Long, List[{{ .FirstUpperName }}Dto])]
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kDaoTrait, "scala/dao-trait", "Scala: dao trait");
 
 constexpr char kDaoBehaviorObject[] = R"(object {{ .FirstUpperName }}DaoBehavior {
   sealed trait InMessage
@@ -75,6 +78,8 @@ constexpr char kDaoBehaviorObject[] = R"(object {{ .FirstUpperName }}DaoBehavior
   }
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kDaoBehaviorObject, "scala/dao-behavior-object",
+                        "Scala: dao behavior object");
 
 }  // namespace
 

@@ -2,10 +2,12 @@
 
 #include "codegen/golang/header.h"
 #include "codegen/golang/types.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/flatten.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
+#include "go_service/type_templates.h"
 
 namespace vantor::go_service::domain::beego {
 namespace {
@@ -14,9 +16,7 @@ constexpr char kInitFunc[] = R"(func init() {
 	orm.RegisterModel(new({{ .FirstUpperName }}))
 }
 )";
-
-constexpr char kModelStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
-)";
+VANTOR_BUILTIN_TEMPLATE(kInitFunc, "go/init-func", "Go: init func");
 
 // The table name is the model name as written plus "s".
 constexpr char kTableNameFunc[] = R"(
@@ -24,6 +24,7 @@ func ({{ .VarName }} *{{ .FirstUpperName }}) TableName() string {
 	return "{{ .FirstLowerName }}s"
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kTableNameFunc, "go/table-name-func", "Go: table name func");
 
 }  // namespace
 
@@ -72,7 +73,7 @@ codegen::File ModelFile(const common::ModelData& data) {
            "beego model", "models",
            {codegen::golang::SimpleImport(kBeegoOrmPackage), codegen::golang::SimpleImport("time"),
             ImportAs(data.DomainPackage, data.DomainImportPath)}),
-       Section("init-func", kInitFunc, value), Section("model-struct", kModelStruct, value),
+       Section("init-func", kInitFunc, value), Section("model-struct", kTypeStruct, value),
        Section("table-name-func", kTableNameFunc, value)});
 }
 

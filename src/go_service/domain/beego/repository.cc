@@ -2,6 +2,7 @@
 
 #include "codegen/golang/header.h"
 #include "codegen/golang/naming.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
@@ -128,6 +129,7 @@ func New{{ .FirstUpperName }}Repository(transactionContext *beegoTransaction.Tra
 	return &{{ .FirstUpperName }}Repository{transactionContext: transactionContext}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositoryContent, "go/repository-content", "Go: repository content");
 
 }  // namespace
 

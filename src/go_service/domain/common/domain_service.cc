@@ -1,6 +1,7 @@
 #include "go_service/domain/common/domain_service.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
 
@@ -10,6 +11,8 @@ namespace {
 constexpr char kDomainServiceInterface[] = R"(
 type {{ .FirstUpperName }}Service interface {
 })";
+VANTOR_BUILTIN_TEMPLATE(kDomainServiceInterface, "go/domain-service-interface",
+                        "Go: domain service interface");
 
 }  // namespace
 

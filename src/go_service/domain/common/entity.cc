@@ -3,16 +3,14 @@
 #include "codegen/golang/header.h"
 #include "codegen/golang/naming.h"
 #include "codegen/golang/types.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/flatten.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
+#include "go_service/type_templates.h"
 
 namespace vantor::go_service::domain::common {
 namespace {
-
-constexpr char kDomainEntityStruct[] = R"({{ comment .Description }}
-type {{ .FirstUpperName }} {{ .Def }}
-)";
 
 constexpr char kDomainEntityRepositoryInterface[] = R"(
 type {{ .FirstUpperName }}Repository interface {
@@ -22,6 +20,8 @@ type {{ .FirstUpperName }}Repository interface {
 		Find(queryOptions map[string]interface{}) (int64, []*{{ .FirstUpperName }}, error)
 	}
 )";
+VANTOR_BUILTIN_TEMPLATE(kDomainEntityRepositoryInterface, "go/domain-entity-repository-interface",
+                        "Go: domain entity repository interface");
 
 constexpr char kEntityIdentifyFunc[] = R"(
 func ({{ .VarName }} *{{ .FirstUpperName }}) Identify() interface{} {
@@ -31,6 +31,7 @@ func ({{ .VarName }} *{{ .FirstUpperName }}) Identify() interface{} {
 	return {{ .VarName }}.Id
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kEntityIdentifyFunc, "go/entity-identify-func", "Go: entity identify func");
 
 constexpr char kEntityUpdateFunc[] = R"(
 func ({{ .VarName }} *{{ .FirstUpperName }}) Update(data map[string]interface{}) error {
@@ -47,6 +48,7 @@ func ({{ .VarName }} *{{ .FirstUpperName }}) Update(data map[string]interface{})
     return nil
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kEntityUpdateFunc, "go/entity-update-func", "Go: entity update func");
 
 codegen::Value ToValue(const EntityData& data) {
   codegen::List fields;
@@ -145,7 +147,7 @@ codegen::File EntityFile(const EntityData& data, const std::string& parent_path,
   return GoFile(
       DomainFolder(parent_path) + "/" + data.SnakeCaseName + ".go",
       {DomainHeader("entity", parent_path, settings),
-       Section("domain-entity-struct", kDomainEntityStruct, value),
+       Section("domain-entity-struct", kDomainStruct, value),
        Section("domain-entity-repository-interface", kDomainEntityRepositoryInterface, value),
        Section("entity-identify-func", kEntityIdentifyFunc, value),
        Section("entity-update-func", kEntityUpdateFunc, value)});

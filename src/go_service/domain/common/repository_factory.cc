@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
 
@@ -17,6 +18,8 @@ func Create{{ .FirstUpperName }}Repository(options map[string]interface{}) ({{ .
 	return repository.New{{ .FirstUpperName }}Repository(transactionContext){{ if not .NewReturnsError }}, nil{{ end }}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositoryFactoryFunc, "go/repository-factory-func",
+                        "Go: repository factory func");
 
 // How code refers to an import: its alias, or its path's last segment.
 std::string Qualifier(const codegen::golang::ImportSpec& spec) {

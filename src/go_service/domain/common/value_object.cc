@@ -4,16 +4,9 @@
 #include "go_service/domain/common/entity.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
+#include "go_service/type_templates.h"
 
 namespace vantor::go_service::domain::common {
-namespace {
-
-constexpr char kDomainValueObjectStruct[] = R"({{ comment .Description }}
-type {{ .FirstUpperName }} {{ .Def }}
-)";
-
-}  // namespace
-
 void ValueObjectData::LoadFrom(const dsl::expr::SchemaExpr& schema, Arena& arena) {
   NameForms names = NameFormsOf(schema.Name());
   SnakeCaseName = names.SnakeCaseName;
@@ -42,7 +35,7 @@ codegen::File ValueObjectFile(const ValueObjectData& data, const std::string& pa
       .Set("Def", data.Def);
   return GoFile(DomainFolder(parent_path) + "/" + data.SnakeCaseName + ".go",
                 {DomainHeader("value object", parent_path, settings),
-                 Section("domain-value-object-struct", kDomainValueObjectStruct, std::move(r))});
+                 Section("domain-value-object-struct", kDomainStruct, std::move(r))});
 }
 
 }  // namespace vantor::go_service::domain::common

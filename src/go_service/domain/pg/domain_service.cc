@@ -1,6 +1,7 @@
 #include "go_service/domain/pg/domain_service.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/domain/common/domain_service.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
@@ -13,6 +14,8 @@ type {{ .FirstUpperName }}Service struct {
 	transactionContext *pgTransaction.TransactionContext
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kDomainServiceStruct, "go/domain-service-struct",
+                        "Go: domain service struct");
 
 constexpr char kDomainServiceNewFunc[] = R"(
 func New{{ .FirstUpperName }}Service(transactionContext *pgTransaction.TransactionContext) (*{{ .FirstUpperName }}Service, error) {
@@ -25,6 +28,8 @@ func New{{ .FirstUpperName }}Service(transactionContext *pgTransaction.Transacti
 	}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kDomainServiceNewFunc, "go/domain-service-new-func",
+                        "Go: domain service new func");
 
 constexpr char kDomainServiceFactoryFunc[] = R"(
 func Create{{ .FirstUpperName }}Service(options map[string]interface{}) ({{ .ServiceQualifier }}.{{ .FirstUpperName }}Service, error) {
@@ -35,6 +40,8 @@ func Create{{ .FirstUpperName }}Service(options map[string]interface{}) ({{ .Ser
 	return domainService.New{{ .FirstUpperName }}Service(transactionContext)
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kDomainServiceFactoryFunc, "go/domain-service-factory-func",
+                        "Go: domain service factory func");
 
 }  // namespace
 

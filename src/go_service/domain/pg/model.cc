@@ -4,15 +4,9 @@
 #include "codegen/golang/types.h"
 #include "go_service/files.h"
 #include "go_service/names.h"
+#include "go_service/type_templates.h"
 
 namespace vantor::go_service::domain::pg {
-namespace {
-
-constexpr char kModelStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
-)";
-
-}  // namespace
-
 bool IsPgArray(const dsl::DataType* type) {
   const dsl::expr::Array* array = dsl::expr::AsArray(type);
   if (array == nullptr || array->ElemType == nullptr || array->ElemType->Type == nullptr) {
@@ -44,7 +38,7 @@ codegen::File ModelFile(const common::ModelData& data) {
                 {codegen::golang::Header("pg model", "models",
                                          {codegen::golang::SimpleImport("time"),
                                           ImportAs(data.DomainPackage, data.DomainImportPath)}),
-                 Section("model-struct", kModelStruct, data.ToValue())});
+                 Section("model-struct", kTypeStruct, data.ToValue())});
 }
 
 }  // namespace vantor::go_service::domain::pg

@@ -1,6 +1,7 @@
 #include "go_service/domain/pg/persistence.h"
 
 #include "codegen/golang/finalize.h"
+#include "codegen/template_registry.h"
 #include "go_service/domain/pg/domain_service.h"
 #include "go_service/domain/pg/model.h"
 #include "go_service/domain/pg/repository.h"
@@ -28,6 +29,7 @@ constexpr char kTableRegistration[] = R"(
 // The table of {{ .Name }}, created at start-up when missing.
 var _ = registerTable((*models.{{ .Name }})(nil))
 )";
+VANTOR_BUILTIN_TEMPLATE(kTableRegistration, "go/table-registration", "Go: table registration");
 
 // The start-up creates the tables of the models registered in its file: one declaration per model,
 // appended once. A start-up without registerTable (written by an earlier version) keeps its own

@@ -3,6 +3,7 @@
 #include "codegen/golang/header.h"
 #include "codegen/golang/naming.h"
 #include "codegen/naming.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/domain/pg/column.h"
 #include "go_service/domain/pg/model.h"
@@ -17,12 +18,15 @@ type {{ .FirstUpperName }}Repository struct {
 	transactionContext *pgTransaction.TransactionContext
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositoryStruct, "go/repository-struct", "Go: repository struct");
 
 constexpr char kRepositoryNextIdentifyFunc[] = R"(
 func (repository *{{ .FirstUpperName }}Repository) nextIdentify() (int64, error) {
 	return 0, nil
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositoryNextIdentifyFunc, "go/repository-next-identify-func",
+                        "Go: repository next identify func");
 
 // The values follow the statement on its line, so an empty value list still parses.
 constexpr char kRepositorySaveFunc[] = R"(
@@ -50,6 +54,7 @@ func (repository *{{ .FirstUpperName }}Repository) Save({{ .VarName }} *{{ .Pare
 	return {{ .VarName }}, nil
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositorySaveFunc, "go/repository-save-func", "Go: repository save func");
 
 constexpr char kRepositoryRemoveFunc[] = R"(
 func (repository *{{ .FirstUpperName }}Repository) Remove({{ .VarName }} *{{ .ParentPath }}.{{ .FirstUpperName }}) (*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
@@ -62,6 +67,8 @@ func (repository *{{ .FirstUpperName }}Repository) Remove({{ .VarName }} *{{ .Pa
 	return {{ .VarName }}, nil
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositoryRemoveFunc, "go/repository-remove-func",
+                        "Go: repository remove func");
 
 constexpr char kRepositoryFindOneFunc[] = R"(
 func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[string]interface{}) (*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
@@ -85,6 +92,8 @@ func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[stri
 	}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositoryFindOneFunc, "go/repository-find-one-func",
+                        "Go: repository find one func");
 
 constexpr char kRepositoryFindFunc[] = R"(
 func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]interface{}) (int64, []*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
@@ -121,6 +130,7 @@ func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]
 	}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositoryFindFunc, "go/repository-find-func", "Go: repository find func");
 
 constexpr char kRepositoryTransformPgModelToDomainModelFunc[] = R"(
 func (repository *{{ .FirstUpperName }}Repository) transformPgModelToDomainModel({{ .FirstLowerName }}Model *models.{{ .FirstUpperName }}) (*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
@@ -131,6 +141,9 @@ func (repository *{{ .FirstUpperName }}Repository) transformPgModelToDomainModel
 	}, nil
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositoryTransformPgModelToDomainModelFunc,
+                        "go/repository-transform-pg-model-to-domain-model-func",
+                        "Go: repository transform pg model to domain model func");
 
 constexpr char kRepositoryNewFunc[] = R"(
 func New{{ .FirstUpperName }}Repository(transactionContext *pgTransaction.TransactionContext) (*{{ .FirstUpperName }}Repository, error) {
@@ -143,6 +156,7 @@ func New{{ .FirstUpperName }}Repository(transactionContext *pgTransaction.Transa
 	}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRepositoryNewFunc, "go/repository-new-func", "Go: repository new func");
 
 std::string Join(const std::vector<std::string>& parts) {
   std::string out;

@@ -8,6 +8,7 @@
 #include "codegen/golang/naming.h"
 #include "codegen/golang/types.h"
 #include "codegen/naming.h"
+#include "codegen/template_registry.h"
 #include "dsl/expr/flatten.h"
 #include "go_service/dependencies.h"
 #include "go_service/domain/pg/column.h"
@@ -29,6 +30,7 @@ func init() {
 {{- end }}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kRouterInitFunc, "go/router-init-func", "Go: router init func");
 
 constexpr char kControllerStruct[] = R"(
 type {{ .FirstUpperName }}Controller struct {
@@ -60,6 +62,7 @@ func (controller *{{ .FirstUpperName }}Controller) answer(data interface{}, err 
 	controller.ServeJSON()
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kControllerStruct, "go/controller-struct", "Go: controller struct");
 
 constexpr char kControllerMethodFunc[] = R"(
 {{- range .MethodDatas }}
@@ -79,6 +82,8 @@ func (controller *{{ $.FirstUpperName }}Controller) {{ .MethodFirstUpperName }}(
 }
 {{- end }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kControllerMethodFunc, "go/controller-method-func",
+                        "Go: controller method func");
 
 constexpr char kIntegrationTestSuiteContent[] = R"(
 func Test{{ .SuiteFirstUpperName }}(t *testing.T) {
@@ -98,6 +103,8 @@ var _ = AfterSuite(func() {
 	server.Close()
 })
 )";
+VANTOR_BUILTIN_TEMPLATE(kIntegrationTestSuiteContent, "go/integration-test-suite-content",
+                        "Go: integration test suite content");
 
 constexpr char kIntegrationTestCaseContent[] = R"go(
 var _ = Describe("{{ .Description }}", func() {
@@ -197,6 +204,8 @@ var _ = Describe("{{ .Description }}", func() {
 {{- end }}
 })
 )go";
+VANTOR_BUILTIN_TEMPLATE(kIntegrationTestCaseContent, "go/integration-test-case-content",
+                        "Go: integration test case content");
 
 std::string UpperCamel(const std::string& s) { return codegen::CamelCase(s, true); }
 

@@ -1,6 +1,7 @@
 #include "go_service/project/beego/conf.h"
 
 #include "base/error.h"
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 #include "go_service/settings.h"
 
@@ -43,6 +44,8 @@ xsrfexpire = 3600
 [lang]
 types = en-US|zh-CN
 names = English|简体中文)";
+VANTOR_BUILTIN_TEMPLATE(kBeegoConfFileContent, "go/beego-conf-file-content",
+                        "Go: beego conf file content");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "go_service/project/beego/persistence.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 
@@ -19,6 +20,8 @@ constexpr char kPersistenceInitFun[] = R"(func init() {
 	orm.RunSyncdb("default", false, false)
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kPersistenceInitFun, "go/beego-persistence/persistence-init-fun",
+                        "Go: persistence init fun (beego persistence files)");
 
 }  // namespace
 

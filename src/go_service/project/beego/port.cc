@@ -1,6 +1,7 @@
 #include "go_service/project/beego/port.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 
@@ -13,6 +14,8 @@ constexpr char kPortInitFun[] = R"(func init() {
 	beego.InsertFilter("/*", beego.AfterExec, filters.CreateResponseLogFilter(Logger), false)
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kPortInitFun, "go/beego-port/port-init-fun",
+                        "Go: port init fun (beego port files)");
 
 }  // namespace
 

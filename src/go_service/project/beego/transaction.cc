@@ -1,6 +1,7 @@
 #include "go_service/project/beego/transaction.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 
@@ -14,6 +15,8 @@ constexpr char kTransactionFactoryFun[] =
 	return beego.NewTransactionContext(orm.NewOrm()), nil
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kTransactionFactoryFun, "go/beego-transaction/transaction-factory-fun",
+                        "Go: transaction factory fun (beego transaction files)");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "go_service/project/common/constant.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::project::common {
@@ -10,6 +11,7 @@ constexpr char kConstantVar[] = R"(const SERVICE_NAME = "{{.name}}"
 
 var LOG_LEVEL = "debug"
 )";
+VANTOR_BUILTIN_TEMPLATE(kConstantVar, "go/constant-var", "Go: constant var");
 
 constexpr char kConstantInitFun[] = R"(
 func init() {
@@ -18,9 +20,11 @@ func init() {
 	}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kConstantInitFun, "go/constant-init-fun", "Go: constant init fun");
 
 constexpr char kMomConstantVar[] = R"(var KAFKA_HOSTS = ""
 )";
+VANTOR_BUILTIN_TEMPLATE(kMomConstantVar, "go/mom-constant-var", "Go: mom constant var");
 
 constexpr char kMomConstantInitFun[] = R"(
 func init() {
@@ -29,6 +33,8 @@ func init() {
 	}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kMomConstantInitFun, "go/mom-constant-init-fun",
+                        "Go: mom constant init fun");
 
 constexpr char kPersistenceConstantVar[] = R"(var MYSQL_DB_NAME = "{{.name}}_dev"
 var MYSQL_USER = "root"
@@ -37,6 +43,8 @@ var MYSQL_HOST = ""
 var MYSQL_PORT = "3306"
 var MYSQL_CHARSET = "utf8"
 )";
+VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantVar, "go/constant/persistence-constant-var",
+                        "Go: persistence constant var (constant files)");
 
 constexpr char kPersistenceConstantInitFun[] = R"(
 func init() {
@@ -60,6 +68,8 @@ func init() {
 	}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantInitFun, "go/constant/persistence-constant-init-fun",
+                        "Go: persistence constant init fun (constant files)");
 
 codegen::File ConstantPackageFile(const std::string& path, const dsl::expr::ProjectExpr& project,
                                   const char* var_name, const char* var_source,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "codegen/golang/naming.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 #include "go_service/project/support_library.h"
@@ -30,6 +31,7 @@ require (
 replace {{.library}} => ./{{.folder}}
 {{- end}}
 )";
+VANTOR_BUILTIN_TEMPLATE(kGoModContent, "go/go-mod-content", "Go: go mod content");
 
 // The placeholder version of a support library vantor does not carry, and what go.mod says of it.
 constexpr char kPlaceholderVersion[] = "v0.0.0";
@@ -89,6 +91,15 @@ codegen::File GoModFile(const dsl::expr::ProjectExpr& project, const Settings& s
 
 codegen::File GoSumFile() { return TextFile("go.sum", {}); }
 
+namespace {
+
+// Each file of the support library the project carries, as it is built into vantor.
+constexpr char kSupportLibraryFile[] = "{{.text}}";
+VANTOR_BUILTIN_TEMPLATE(kSupportLibraryFile, "go/support-library-file",
+                        "Go: each file of the support library the project carries");
+
+}  // namespace
+
 std::vector<codegen::File> SupportLibraryFiles() {
   std::vector<codegen::File> files;
   for (const SupportLibraryFile& f : EmbeddedSupportLibrary()) {
@@ -97,7 +108,7 @@ std::vector<codegen::File> SupportLibraryFiles() {
     codegen::Map data;
     data.entries["text"] = std::string(f.bytes);
     std::vector<codegen::SectionTemplate> sections = {
-        Section("support-library-file", "{{.text}}", std::move(data))};
+        Section("support-library-file", kSupportLibraryFile, std::move(data))};
     const bool go = name.size() > 3 && name.compare(name.size() - 3, 3, ".go") == 0;
     files.push_back(go ? GoFile(path, std::move(sections)) : TextFile(path, std::move(sections)));
   }

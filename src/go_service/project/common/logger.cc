@@ -1,6 +1,7 @@
 #include "go_service/project/common/logger.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::project::common {
@@ -8,6 +9,7 @@ namespace {
 
 constexpr char kLoggerInitVar[] = R"(var Logger log.Logger
 )";
+VANTOR_BUILTIN_TEMPLATE(kLoggerInitVar, "go/logger-init-var", "Go: logger init var");
 
 constexpr char kLoggerInitFun[] = R"(
 func init() {
@@ -16,6 +18,7 @@ func init() {
 	Logger.SetLevel(constant.LOG_LEVEL)
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kLoggerInitFun, "go/logger-init-fun", "Go: logger init fun");
 
 }  // namespace
 

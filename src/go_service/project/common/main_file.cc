@@ -1,6 +1,7 @@
 #include "go_service/project/common/main_file.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 
@@ -24,6 +25,7 @@ constexpr char kMainFun[] = R"(func main() {
 {{- end }}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kMainFun, "go/main-fun", "Go: main fun");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "go_service/project/common/message_factory.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::project::common {
@@ -41,6 +42,7 @@ func CreateMessageReceiver(options map[string]interface{}) (application.MessageR
 	return nil, fmt.Errorf("缺少参数localMessageOptions")
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kMessageFactoryFun, "go/message-factory-fun", "Go: message factory fun");
 
 }  // namespace
 

@@ -1,11 +1,13 @@
 #include "go_service/project/common/text_files.h"
 
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::project::common {
 namespace {
 
 constexpr char kReadmeTitle[] = "#{{.title}}";
+VANTOR_BUILTIN_TEMPLATE(kReadmeTitle, "go/readme-title", "Go: readme title");
 
 // How to build and run the service, and the settings it reads at start-up: the environment
 // variables whose defaults are the values of the constants packages.
@@ -50,6 +52,7 @@ The service listens on `HTTP_PORT`; every answer is the JSON envelope `{"code", 
 | `KAFKA_HOSTS` | Kafka brokers, comma-separated; the consumer runs only when set | empty |
 {{- end }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kReadmeRun, "go/readme-run", "Go: readme run");
 
 constexpr char kGitIgnoreContent[] =
     R"(# Compiled Object codefiles, Static and Dynamic libs (Shared Objects)
@@ -77,6 +80,7 @@ _testmain.go
 *.test
 .log
 .idea)";
+VANTOR_BUILTIN_TEMPLATE(kGitIgnoreContent, "go/git-ignore-content", "Go: git ignore content");
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "go_service/project/deploy/docker.h"
 
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 #include "go_service/project/common/go_module.h"
 #include "go_service/settings.h"
@@ -26,6 +27,7 @@ RUN ["ls"]
 RUN ["go","build"]
 ENTRYPOINT ["./{{.name}}"]
 )";
+VANTOR_BUILTIN_TEMPLATE(kDockerFileContent, "go/docker-file-content", "Go: docker file content");
 
 // "name <e-mail>", either part left out when the contact lacks it; empty without a contact.
 std::string Maintainer(const dsl::expr::ContactExpr* contact) {

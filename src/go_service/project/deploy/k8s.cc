@@ -1,5 +1,6 @@
 #include "go_service/project/deploy/k8s.h"
 
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::project::deploy {
@@ -71,6 +72,8 @@ spec:
         - name: accesslogs
           emptyDir: {}
 )";
+VANTOR_BUILTIN_TEMPLATE(kK8sDeclarationFileContent, "go/k8s-declaration-file-content",
+                        "Go: k8s declaration file content");
 
 // The namespace placeholder is quoted: unquoted, bash would read "<" and ">" as redirections.
 constexpr char kK8sInstallFileContent[] = R"(#!/bin/bash
@@ -117,6 +120,8 @@ else
 	fi
 fi
 )";
+VANTOR_BUILTIN_TEMPLATE(kK8sInstallFileContent, "go/k8s-install-file-content",
+                        "Go: k8s install file content");
 
 }  // namespace
 

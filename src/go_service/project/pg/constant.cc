@@ -1,6 +1,7 @@
 #include "go_service/project/pg/constant.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::project::pg {
@@ -14,6 +15,8 @@ var POSTGRESQL_PORT = "32432"
 var DISABLE_CREATE_TABLE = false
 var DISABLE_SQL_GENERATE_PRINT = false
 )";
+VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantVar, "go/pg-constant/persistence-constant-var",
+                        "Go: persistence constant var (pg constant files)");
 
 // Any non-empty value of a switch variable turns it on, "false" included.
 constexpr char kPersistenceConstantInitFun[] = R"(
@@ -41,6 +44,8 @@ func init() {
 	}
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantInitFun, "go/pg-constant/persistence-constant-init-fun",
+                        "Go: persistence constant init fun (pg constant files)");
 
 codegen::Value ToValue(const PersistenceConstantData& data) {
   codegen::Record r;

@@ -1,6 +1,7 @@
 #include "go_service/project/pg/persistence.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 
@@ -60,6 +61,8 @@ func init() {
 	}
 }
 )go";
+VANTOR_BUILTIN_TEMPLATE(kPersistenceInitFun, "go/pg-persistence/persistence-init-fun",
+                        "Go: persistence init fun (pg persistence files)");
 
 }  // namespace
 

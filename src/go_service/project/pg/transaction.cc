@@ -1,6 +1,7 @@
 #include "go_service/project/pg/transaction.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 
 namespace vantor::go_service::project::pg {
@@ -11,6 +12,8 @@ constexpr char kTransactionFactoryFun[] =
 	return pG.NewPGTransactionContext(pg.DB), nil
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kTransactionFactoryFun, "go/pg-transaction/transaction-factory-fun",
+                        "Go: transaction factory fun (pg transaction files)");
 
 }  // namespace
 

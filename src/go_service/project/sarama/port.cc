@@ -1,6 +1,7 @@
 #include "go_service/project/sarama/port.h"
 
 #include "codegen/golang/header.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 
@@ -15,6 +16,8 @@ constexpr char kPortInitFun[] = R"(func Run() {
 	saramaConsumer.StartConsume(constant.KAFKA_HOSTS, constant.SERVICE_NAME, messageHandlerMap, Logger)
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kPortInitFun, "go/sarama-port/port-init-fun",
+                        "Go: port init fun (sarama port files)");
 
 }  // namespace
 

@@ -3,16 +3,15 @@
 #include "codegen/golang/header.h"
 #include "codegen/golang/types.h"
 #include "codegen/naming.h"
+#include "codegen/template_registry.h"
 #include "go_service/dependencies.h"
 #include "go_service/files.h"
 #include "go_service/input_fields.h"
 #include "go_service/names.h"
+#include "go_service/type_templates.h"
 
 namespace vantor::go_service::service::beego {
 namespace {
-
-constexpr char kInputStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
-)";
 
 // The hook where a project adds its own rules; it adds no error of its own, so a request that
 // passes the declared rules is valid.
@@ -21,6 +20,8 @@ func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Valid(validation *validation
 	// 自定义验证规则：在此调用 validation.SetError 添加错误
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kInputCustomValidFunc, "go/input-custom-valid-func",
+                        "Go: input custom valid func");
 
 // ValidateCommand or ValidateQuery: the declared rules, then the first error as the answer.
 constexpr char kInputValidateFunc[] = R"(
@@ -38,6 +39,7 @@ func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Validate{{ .KindUpper }}() e
 	return nil
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kInputValidateFunc, "go/input-validate-func", "Go: input validate func");
 
 }  // namespace
 
@@ -89,7 +91,7 @@ codegen::File InputFile(const InputData& data, const std::string& parent_module_
            {codegen::golang::SimpleImport("fmt"), codegen::golang::SimpleImport("time"),
             codegen::golang::SimpleImport(kBeegoValidationPackage),
             codegen::golang::SimpleImport(data.DomainImportPath)}),
-       Section(data.Kind + "-struct", kInputStruct, value),
+       Section(data.Kind + "-struct", kTypeStruct, value),
        Section(data.Kind + "-custom-valid-func", kInputCustomValidFunc, value),
        Section(data.Kind + "-validate-func", kInputValidateFunc, value)});
 }

@@ -5,6 +5,7 @@
 #include "codegen/golang/naming.h"
 #include "codegen/golang/types.h"
 #include "codegen/naming.h"
+#include "codegen/template_registry.h"
 #include "go_service/files.h"
 #include "go_service/input_fields.h"
 #include "go_service/names.h"
@@ -21,6 +22,7 @@ constexpr char kServiceStruct[] = R"({{ comment .Description }}
 type {{ .FirstUpperName }}Service struct {
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kServiceStruct, "go/service-struct", "Go: service struct");
 
 // Each body validates its input and runs in a transaction that is rolled back unless committed.
 // The transaction is bound to the caller's context (the request's), so a deadline or a client
@@ -113,6 +115,7 @@ func ({{ $.FirstLowerName }}Service *{{ $.FirstUpperName }}Service) {{ .MethodFi
 }
 {{- end }}
 )";
+VANTOR_BUILTIN_TEMPLATE(kServiceMethods, "go/service-methods", "Go: service methods");
 
 constexpr char kServiceNewFunc[] = R"(
 func New{{ .FirstUpperName }}Service(options map[string]interface{}) *{{ .FirstUpperName }}Service {
@@ -121,6 +124,7 @@ func New{{ .FirstUpperName }}Service(options map[string]interface{}) *{{ .FirstU
 	return new{{ .FirstUpperName }}Service
 }
 )";
+VANTOR_BUILTIN_TEMPLATE(kServiceNewFunc, "go/service-new-func", "Go: service new func");
 
 // The Go type of a struct field of `att`, domain types qualified: what the field and the value
 // assigned to it must both be.

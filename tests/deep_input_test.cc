@@ -13,11 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << text;
-}
-
 // A folder "chain": schema s0 holds s1, which holds s2, ... down to s(n-1); one service method
 // returns s0 over HTTP.
 void MakeChain(const fs::path& folder, int n) {

@@ -23,11 +23,6 @@ using ::testing::Not;
 
 const std::string kSource = VANTOR_SOURCE_DIR;
 
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 void Replace(const fs::path& path, const std::string& old_text, const std::string& new_text) {
   std::string text = Slurp(path.string());
   const size_t at = text.find(old_text);

@@ -27,6 +27,12 @@ inline bool InRunRecord(const std::filesystem::path& path) {
   return false;
 }
 
+// Writes `text` as the whole file at `path`, making its folders.
+inline void Write(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 inline std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream ss;

@@ -22,11 +22,6 @@ using ::testing::StartsWith;
 
 const std::string kSource = VANTOR_SOURCE_DIR;
 
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 // The beego configuration's XSRF key is random on every run; it is left aside.
 std::string WithoutRandomKey(std::string text) {
   const size_t at = text.find("\nxsrfkey = ");

@@ -175,9 +175,7 @@ void Cli::RunGen(const std::function<std::vector<std::string>(std::ostream&)>& g
     }
     out_.flush();
     for (const auto& o : regen_.outcomes) {
-      if (regen_.Writes() && o.action != codegen::Regeneration::Action::kWritten &&
-          o.action != codegen::Regeneration::Action::kUpdated &&
-          o.action != codegen::Regeneration::Action::kMerged) {
+      if (regen_.Writes() && codegen::NeedsNote(o.action)) {
         err_ << KeptLine(o, /*written=*/true);
       }
     }

@@ -54,6 +54,10 @@ std::string Regeneration::Problem(bool flags) const {
   return "";
 }
 
+bool NeedsNote(Action action) {
+  return action != Action::kWritten && action != Action::kUpdated && action != Action::kMerged;
+}
+
 const char* ActionName(Action action) {
   switch (action) {
     case Action::kWritten:

@@ -75,6 +75,9 @@ struct Regeneration {
   int Status() const;
 };
 
+// Whether the action leaves the file as it was or writes conflict markers: what a run names on
+// standard error (and the REST answer gives a note for).
+bool NeedsNote(Regeneration::Action action);
 // The word naming an action in listings: written, updated, merged, conflict, kept.
 const char* ActionName(Regeneration::Action action);
 // The line a kept or conflicted file gets on standard error, ending in a newline; `written`

@@ -85,9 +85,7 @@ std::string GenerationController::Generate(const GenerationRoute& route,
   nlohmann::json changes = nlohmann::json::array();
   for (const auto& o : regen.outcomes) {
     nlohmann::json change = {{"path", o.path}, {"action", codegen::ActionName(o.action)}};
-    if (o.action != codegen::Regeneration::Action::kWritten &&
-        o.action != codegen::Regeneration::Action::kUpdated &&
-        o.action != codegen::Regeneration::Action::kMerged) {
+    if (codegen::NeedsNote(o.action)) {
       std::string note = codegen::KeptLine(o, regen.Writes());
       note.pop_back();
       change["note"] = std::move(note);

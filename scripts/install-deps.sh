@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages vantor builds against, and with --oracles the tools the
+# Installs the Debian packages vantor builds against (libfyaml only for the reading benchmark,
+# where it is the parsing floor), and with --oracles the tools the
 # tests check generated output with: Python's YAML and JSON Schema modules, clang-format,
 # chromium (the browser the web page's test drives, with a font for the Chinese text of its
 # screenshots), the database servers generated services run against in the tests, and Maven
@@ -9,7 +10,7 @@
 # installed.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ libyaml-cpp-dev nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
-      libgtest-dev libgmock-dev libbenchmark-dev libgit2-dev)
+      libgtest-dev libgmock-dev libbenchmark-dev libgit2-dev libfyaml-dev)
 if [[ "${1:-}" == "--oracles" ]]; then
   pkgs+=(python3-yaml python3-jsonschema clang-format chromium fonts-wqy-microhei postgresql
          mariadb-server maven openjdk-17-jdk-headless)

@@ -41,8 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::string source(reinterpret_cast<const char*>(bytes), size);
   try {
     Template t = Template::Parse("fuzz", source, vantor::codegen::TemplateFuncs());
+    // Built-ins run leniently; a user's template runs strictly, where a missing field or a
+    // range over a non-list is an error naming the place.
     std::string out;
     t.Execute(kData, out);
+    out.clear();
+    try {
+      t.Execute(kData, out, true);
+    } catch (const vantor::Error&) {
+    }
   } catch (const vantor::Fault&) {
   } catch (const vantor::Error&) {
   }

@@ -1,7 +1,6 @@
 #include "dsl/parser/description_file.h"
 
-#include <yaml-cpp/anchor.h>
-#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/exceptions.h>
 
 #include <algorithm>
 #include <set>
@@ -210,140 +209,50 @@ std::string Folded(const std::string& key) {
   return out;
 }
 
-// Which node a YAML::Node handle refers to. An alias is a second handle on the node it names, so
-// walks that must see each node once tell nodes apart by identity; yaml-cpp exposes none, but
-// the tag a handle returns by reference is the node's own member, one per node.
-const void* Identity(const YAML::Node& node) { return &node.Tag(); }
-
 // A key written twice in one map would let one of the values win silently. Outside lists keys
 // are matched without regard to case, so "Name" and "name" count as the same key there. Each
 // collection is checked once, however many aliases name it: following them would expand the
 // file (endlessly, for an alias inside the node it names). Returns whether an alias names a
 // collection.
-bool CheckDuplicateKeys(const std::string& path, const YAML::Node& root) {
-  std::vector<std::pair<YAML::Node, bool>> pending = {{root, false}};  // node, inside a list
-  std::unordered_set<const void*> walked[2];                           // by inside a list
+bool CheckDuplicateKeys(const std::string& path, const YamlTree& tree) {
+  std::vector<std::pair<YamlTree::Id, bool>> pending = {{tree.root(), false}};  // inside a list
+  std::unordered_set<YamlTree::Id> walked[2];                                   // by inside a list
+  std::set<std::string_view> seen;
+  std::string folded;
   bool aliased = false;
   while (!pending.empty()) {
     auto [node, in_list] = pending.back();
     pending.pop_back();
-    if (!node.IsSequence() && !node.IsMap()) continue;
-    if (!walked[in_list].insert(Identity(node)).second) {
+    if (!tree.IsList(node) && !tree.IsMap(node)) continue;
+    if (!walked[in_list].insert(node).second) {
       aliased = true;
       continue;
     }
-    if (node.IsSequence()) {
-      for (const YAML::Node& item : node) pending.emplace_back(item, true);
-    } else {
-      std::set<std::string> seen;
-      for (const auto& entry : node) {
-        if (entry.first.IsScalar()) {
-          const std::string& key = entry.first.Scalar();
-          if (!seen.insert(in_list ? key : Folded(key)).second) {
-            const YAML::Mark mark = entry.first.Mark();
-            throw Error("description file \"" + path + "\": line " + std::to_string(mark.line + 1) +
-                            ": the key \"" + key + "\" appears twice in one map",
-                        Position{path, static_cast<size_t>(mark.line) + 1,
-                                 static_cast<size_t>(mark.column) + 1});
-          }
+    if (tree.IsList(node)) {
+      const YamlTree::Id* items = tree.Children(node);
+      for (size_t i = 0, n = tree.Count(node); i < n; ++i) pending.emplace_back(items[i], true);
+      continue;
+    }
+    seen.clear();
+    std::vector<std::string> folded_keys;  // the folded keys seen points into
+    folded_keys.reserve(in_list ? 0 : tree.Entries(node));
+    for (size_t i = 0, n = tree.Entries(node); i < n; ++i) {
+      const YamlTree::Id key_node = tree.Key(node, i);
+      if (tree.IsScalar(key_node)) {
+        const std::string_view key = tree.Scalar(key_node);
+        std::string_view as_seen = key;
+        if (!in_list) as_seen = folded_keys.emplace_back(Folded(std::string(key)));
+        if (!seen.insert(as_seen).second) {
+          const size_t line = static_cast<size_t>(tree.Line(key_node)) + 1;
+          throw Error("description file \"" + path + "\": line " + std::to_string(line) +
+                          ": the key \"" + std::string(key) + "\" appears twice in one map",
+                      Position{path, line, static_cast<size_t>(tree.Column(key_node)) + 1});
         }
-        pending.emplace_back(entry.second, in_list);
       }
+      pending.emplace_back(tree.Value(node, i), in_list);
     }
   }
   return aliased;
-}
-
-// Follows the events of a parse to find the alias that makes a document endless (it stands
-// inside the collection it names) or too large (the nodes aliases stand for pass
-// kMaxAliasedNodes). Each anchored node's size is kept when it ends, so an alias costs one
-// addition, never a walk.
-class AliasCheck : public YAML::EventHandler {
- public:
-  explicit AliasCheck(const std::string& path) : path_(path) {}
-
-  void OnDocumentStart(const YAML::Mark&) override {}
-  void OnDocumentEnd() override {}
-  void OnAnchor(const YAML::Mark&, const std::string& name) override { anchor_name_ = name; }
-  void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override { Leaf(anchor); }
-  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t anchor,
-                const std::string&) override {
-    Leaf(anchor);
-  }
-  void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t anchor,
-                       YAML::EmitterStyle::value) override {
-    Open(anchor);
-  }
-  void OnSequenceEnd() override { Close(); }
-  void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t anchor,
-                  YAML::EmitterStyle::value) override {
-    Open(anchor);
-  }
-  void OnMapEnd() override { Close(); }
-
-  void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
-    const Anchored& named = anchors_.at(anchor);
-    const std::string alias = "the alias \"*" + named.name + "\"";
-    if (named.open) Refuse(mark, alias + " stands inside the collection it names");
-    aliased_ += named.nodes;
-    if (aliased_ > kMaxAliasedNodes) {
-      Refuse(mark, "with " + alias + ", the aliases of the file stand for more than " +
-                       std::to_string(kMaxAliasedNodes) + " nodes");
-    }
-    Add(named.nodes);
-  }
-
- private:
-  struct Anchored {
-    std::string name;
-    bool open = true;  // the collection is still being read
-    size_t nodes = 0;  // itself and everything inside it
-  };
-
-  void Name(YAML::anchor_t anchor, bool open, size_t nodes) {
-    if (anchor == YAML::NullAnchor) return;
-    if (anchors_.size() <= anchor) anchors_.resize(anchor + 1);
-    anchors_[anchor] = {anchor_name_, open, nodes};
-  }
-  void Leaf(YAML::anchor_t anchor) {
-    Name(anchor, false, 1);
-    Add(1);
-  }
-  void Open(YAML::anchor_t anchor) {
-    Name(anchor, true, 0);
-    open_.push_back({anchor, 1});
-  }
-  void Close() {
-    const auto [anchor, nodes] = open_.back();
-    open_.pop_back();
-    if (anchor != YAML::NullAnchor) {
-      anchors_[anchor].open = false;
-      anchors_[anchor].nodes = nodes;
-    }
-    Add(nodes);
-  }
-  void Add(size_t nodes) {
-    if (!open_.empty()) open_.back().second += nodes;
-  }
-  [[noreturn]] void Refuse(const YAML::Mark& mark, const std::string& what) const {
-    throw Error(
-        "description file \"" + path_ + "\": line " + std::to_string(mark.line + 1) + ": " + what,
-        Position{path_, static_cast<size_t>(mark.line) + 1, static_cast<size_t>(mark.column) + 1});
-  }
-
-  const std::string& path_;
-  std::string anchor_name_;                              // of the node about to come
-  std::vector<Anchored> anchors_;                        // by the parser's anchor number
-  std::vector<std::pair<YAML::anchor_t, size_t>> open_;  // collections being read
-  size_t aliased_ = 0;                                   // nodes the aliases stand for
-};
-
-// The document parsed again, as events, to name the alias that makes it endless or too large.
-void CheckAliases(const std::string& path, const std::string& text) {
-  std::istringstream in(text);
-  YAML::Parser parser(in);
-  AliasCheck check(path);
-  parser.HandleNextDocument(check);
 }
 
 }  // namespace
@@ -372,10 +281,16 @@ std::optional<DescriptionFile> ParseDescriptionPath(const FileReader& files,
                 Position{path, line});
   }
   try {
-    DescriptionFile file{path, YAML::Load(text)};
-    // Only a file in which an alias names a collection is parsed a second time.
-    if (CheckDuplicateKeys(path, file.root)) CheckAliases(path, text);
-    return file;
+    auto tree = std::make_shared<YamlTree>(YamlTree::Parse(text, kMaxAliasedNodes));
+    // The aliases are refused only where one names a collection: only those can make a file
+    // endless or stand for a great many nodes.
+    if (CheckDuplicateKeys(path, *tree) && !tree->AliasProblem().empty()) {
+      const size_t line = static_cast<size_t>(tree->AliasProblemLine()) + 1;
+      throw Error("description file \"" + path + "\": line " + std::to_string(line) + ": " +
+                      tree->AliasProblem(),
+                  Position{path, line, static_cast<size_t>(tree->AliasProblemColumn()) + 1});
+    }
+    return DescriptionFile{path, std::move(tree)};
   } catch (const YAML::Exception& e) {
     const size_t line = e.mark.is_null() ? 1 : static_cast<size_t>(e.mark.line) + 1;
     const size_t column = e.mark.is_null() ? 1 : static_cast<size_t>(e.mark.column) + 1;
@@ -466,7 +381,7 @@ void WarnUnknownKeys(ReadReport* report, const DocNode& map,
   if (report == nullptr || !map.IsMap()) return;
   // Nearly every key is known: the map's entries (and their key paths) are built only when one
   // is not.
-  bool all_known = map.EachKey([&](const std::string& written) {
+  bool all_known = map.EachKey([&](std::string_view written) {
     return std::any_of(keys.begin(), keys.end(),
                        [&](std::string_view k) { return map.KeyIs(written, k); });
   });

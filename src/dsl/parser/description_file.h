@@ -42,9 +42,9 @@ bool IsDescriptionFileName(const std::string& entry_name);
 // One parsed description file.
 struct DescriptionFile {
   std::string path;
-  YAML::Node root;
+  std::shared_ptr<const YamlTree> tree;
   // The whole document; keys outside lists match without regard to case.
-  DocNode Document() const { return DocNode(&path, root, "", true); }
+  DocNode Document() const { return DocNode(&path, tree.get(), tree->root(), "", true); }
   // The "metadata" map (an absent node when the file has none).
   DocNode Metadata() const { return Document().Get("metadata"); }
 };
@@ -97,11 +97,11 @@ class DescriptionReader {
   ReadReport* report() const { return report_; }
   const DescriptionFile& Read(const std::string& folder, const std::string& base);
   const std::vector<FolderEntry>& List(const std::string& folder);
-  // The files Read will be asked for, in that order, when the report asks for them to be parsed
-  // on helper threads meanwhile (ReadReport::parse_ahead); otherwise nothing. A path that is not
+  // The files Read will be asked for, in that order, to be parsed on helper threads meanwhile
+  // (unless a report asks to read without them, ReadReport::parse_ahead). A path that is not
   // asked for costs only its parse; one asked for that is not listed is parsed when asked.
   void ReadAhead(std::vector<std::string> paths);
-  bool ReadsAhead() const { return report_ != nullptr && report_->parse_ahead; }
+  bool ReadsAhead() const { return report_ == nullptr || report_->parse_ahead; }
 
  private:
   std::string Find(const std::string& folder, const std::string& base);

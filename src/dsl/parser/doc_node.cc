@@ -65,9 +65,9 @@ bool IsFloat(std::string_view s) {
   return i == u.size();
 }
 
-Scalar Resolve(const YAML::Node& node) {
-  const std::string& tag = node.Tag();
-  const std::string& s = node.Scalar();
+Scalar Resolve(const YamlTree& tree, YamlTree::Id node) {
+  const std::string& tag = tree.Tag(node);
+  std::string_view s = tree.Scalar(node);
   if (tag == "!" || tag == "tag:yaml.org,2002:str") return Scalar::kText;
   bool plain = tag == "?";
   if ((plain || tag == "tag:yaml.org,2002:bool") && IsBool(s)) return Scalar::kBool;
@@ -100,7 +100,7 @@ std::optional<double> ParseFloat(std::string_view s) {
 
 // An integer scalar in decimal; nothing when it is beyond what a double holds, or written in
 // octal or hexadecimal beyond 64 bits.
-std::optional<std::string> IntText(const std::string& s) {
+std::optional<std::string> IntText(std::string_view s) {
   int base = 10;
   std::string_view digits = s;
   if (s.size() > 2 && s[0] == '0' && (s[1] == 'o' || s[1] == 'x')) {
@@ -122,11 +122,11 @@ std::optional<std::string> IntText(const std::string& s) {
   return (negative ? "-" : "") + std::to_string(v);
 }
 
-const char* Describe(const YAML::Node& node) {
-  if (!node.IsDefined() || node.IsNull()) return "empty";
-  if (node.IsMap()) return "a map";
-  if (node.IsSequence()) return "a list";
-  switch (Resolve(node)) {
+const char* Describe(const YamlTree& tree, YamlTree::Id node) {
+  if (!tree.Present(node)) return "empty";
+  if (tree.IsMap(node)) return "a map";
+  if (tree.IsList(node)) return "a list";
+  switch (Resolve(tree, node)) {
     case Scalar::kBool:
       return "a boolean";
     case Scalar::kInt:
@@ -161,27 +161,32 @@ std::string DocNode::Problem(const std::string& what) const {
 }
 
 void DocNode::Wrong(const std::string& expected) const {
-  throw Failure("must be " + expected + ", not " + Describe(node_));
+  throw Failure("must be " + expected + ", not " + Describe(*tree_, node_));
 }
 
-void DocNode::Place(const YAML::Mark& mark) {
-  if (mark.is_null()) return;
-  line_ = static_cast<size_t>(mark.line) + 1;
-  column_ = static_cast<size_t>(mark.column) + 1;
+void DocNode::Place(YamlTree::Id at) {
+  if (at == YamlTree::kNone || tree_->Line(at) < 0) return;
+  line_ = static_cast<size_t>(tree_->Line(at)) + 1;
+  column_ = static_cast<size_t>(tree_->Column(at)) + 1;
 }
 
 void DocNode::RequireMap() const {
-  if (!node_.IsMap()) Wrong("a map");
+  if (!IsMap()) Wrong("a map");
 }
 
 bool DocNode::KeyIs(std::string_view written, std::string_view key) const {
   return KeyMatches(written, key, fold_case_);
 }
 
-DocNode DocNode::Child(YAML::Node node, const std::string& step, bool fold_case,
-                       const YAML::Mark& at) const {
-  std::string path = path_.empty() || step[0] == '[' ? path_ + step : path_ + "." + step;
-  DocNode child(file_, std::move(node), std::move(path), fold_case);
+DocNode DocNode::Child(YamlTree::Id node, std::string_view step, bool fold_case,
+                       YamlTree::Id at) const {
+  std::string path;
+  path.reserve(path_.size() + step.size() + 1);
+  path += path_;
+  if (!path_.empty() && step[0] != '[') path += '.';
+  path += step;
+  DocNode child(file_, tree_, YamlTree::kNone, std::move(path), fold_case);
+  child.node_ = node;
   child.line_ = line_;
   child.column_ = column_;
   child.Place(at);
@@ -189,25 +194,27 @@ DocNode DocNode::Child(YAML::Node node, const std::string& step, bool fold_case,
 }
 
 DocNode DocNode::Get(const std::string& key) const {
-  if (Present() && !node_.IsMap()) Wrong("a map");
-  if (Present()) {
-    for (auto it = node_.begin(); it != node_.end(); ++it) {
-      if (it->first.IsScalar() && KeyMatches(it->first.Scalar(), key, fold_case_)) {
-        return Child(it->second, key, fold_case_, it->first.Mark());
-      }
+  if (Present() && !IsMap()) Wrong("a map");
+  for (size_t i = 0, n = tree_->Entries(node_); i < n; ++i) {
+    const YamlTree::Id written = tree_->Key(node_, i);
+    if (tree_->IsScalar(written) && KeyMatches(tree_->Scalar(written), key, fold_case_)) {
+      return Child(tree_->Value(node_, i), key, fold_case_, written);
     }
   }
-  return Child(YAML::Node(YAML::NodeType::Undefined), key, fold_case_, YAML::Mark::null_mark());
+  return Child(YamlTree::kNone, key, fold_case_, YamlTree::kNone);
 }
 
 std::vector<std::pair<std::string, DocNode>> DocNode::Entries() const {
   std::vector<std::pair<std::string, DocNode>> out;
   if (!Present()) return out;
-  if (!node_.IsMap()) Wrong("a map");
-  for (auto it = node_.begin(); it != node_.end(); ++it) {
-    if (!it->first.IsScalar()) throw Failure("has a key that is not text");
-    const std::string& key = it->first.Scalar();
-    out.emplace_back(key, Child(it->second, key, fold_case_, it->first.Mark()));
+  if (!IsMap()) Wrong("a map");
+  const size_t n = tree_->Entries(node_);
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const YamlTree::Id written = tree_->Key(node_, i);
+    if (!tree_->IsScalar(written)) throw Failure("has a key that is not text");
+    std::string_view key = tree_->Scalar(written);
+    out.emplace_back(std::string(key), Child(tree_->Value(node_, i), key, fold_case_, written));
   }
   return out;
 }
@@ -215,11 +222,12 @@ std::vector<std::pair<std::string, DocNode>> DocNode::Entries() const {
 std::vector<DocNode> DocNode::List() const {
   std::vector<DocNode> out;
   if (!Present()) return out;
-  if (!node_.IsSequence()) Wrong("a list");
-  out.reserve(node_.size());
-  size_t i = 0;
-  for (auto it = node_.begin(); it != node_.end(); ++it, ++i) {
-    out.push_back(Child(*it, "[" + std::to_string(i) + "]", false, it->Mark()));
+  if (!tree_->IsList(node_)) Wrong("a list");
+  const size_t n = tree_->Count(node_);
+  const YamlTree::Id* items = tree_->Children(node_);
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    out.push_back(Child(items[i], "[" + std::to_string(i) + "]", false, items[i]));
   }
   return out;
 }
@@ -243,17 +251,18 @@ void DocNode::RequireName(const std::string& name) const { RefuseControls(name, 
 
 std::optional<std::string> DocNode::Text() const {
   if (!Present()) return std::nullopt;
-  if (!node_.IsScalar() || Resolve(node_) != Scalar::kText) Wrong("text");
-  RefuseControls(node_.Scalar(), false);
-  return node_.Scalar();
+  if (!tree_->IsScalar(node_) || Resolve(*tree_, node_) != Scalar::kText) Wrong("text");
+  std::string text(Scalar());
+  RefuseControls(text, false);
+  return text;
 }
 
 std::optional<std::string> DocNode::ScalarText() const {
   if (!Present()) return std::nullopt;
-  if (!node_.IsScalar()) Wrong("text");
-  const std::string& s = node_.Scalar();
+  if (!tree_->IsScalar(node_)) Wrong("text");
+  std::string_view s = Scalar();
   std::optional<std::string> number;
-  switch (Resolve(node_)) {
+  switch (Resolve(*tree_, node_)) {
     case Scalar::kBool:
       return s[0] == 't' || s[0] == 'T' ? "1" : "0";
     case Scalar::kInt:
@@ -262,9 +271,11 @@ std::optional<std::string> DocNode::ScalarText() const {
     case Scalar::kFloat:
       if (std::optional<double> d = ParseFloat(s)) number = ShortestDecimal(*d);
       break;
-    case Scalar::kText:
-      RefuseControls(s, false);
-      return s;
+    case Scalar::kText: {
+      std::string text(s);
+      RefuseControls(text, false);
+      return text;
+    }
   }
   // Read as anything else, such a number would change its value without a word.
   if (!number) throw Failure("is a number that does not fit in 64 bits");
@@ -273,8 +284,8 @@ std::optional<std::string> DocNode::ScalarText() const {
 
 std::optional<bool> DocNode::Bool() const {
   if (!Present()) return std::nullopt;
-  if (!node_.IsScalar() || Resolve(node_) != Scalar::kBool) Wrong("true or false");
-  const std::string& s = node_.Scalar();
+  if (!tree_->IsScalar(node_) || Resolve(*tree_, node_) != Scalar::kBool) Wrong("true or false");
+  std::string_view s = Scalar();
   return s[0] == 't' || s[0] == 'T';
 }
 

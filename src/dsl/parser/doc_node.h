@@ -3,8 +3,6 @@
 // the wrong shape is reported as `description file "F": "metadata.attributes[2].name" must be
 // text, not a map`. Keys outside lists match without regard to ASCII case; keys inside list
 // elements (and maps nested in them) match exactly. A YAML null reads as an absent value.
-#include <yaml-cpp/yaml.h>
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,21 +11,23 @@
 #include <vector>
 
 #include "base/error.h"
+#include "dsl/parser/yaml_tree.h"
 
 namespace vantor::dsl::parser {
 
 class DocNode {
  public:
-  // file must outlive the node (files live in the reader's cache).
-  DocNode(const std::string* file, YAML::Node node, std::string path, bool fold_case)
-      : file_(file), node_(std::move(node)), path_(std::move(path)), fold_case_(fold_case) {
-    Place(node_.Mark());
+  // file and tree must outlive the node (files live in the reader's cache).
+  DocNode(const std::string* file, const YamlTree* tree, YamlTree::Id node, std::string path,
+          bool fold_case)
+      : file_(file), tree_(tree), node_(node), path_(std::move(path)), fold_case_(fold_case) {
+    Place(node_);
   }
 
   const std::string& file() const { return *file_; }
   const std::string& path() const { return path_; }
-  bool Present() const { return node_.IsDefined() && !node_.IsNull(); }
-  bool IsMap() const { return node_.IsMap(); }
+  bool Present() const { return tree_->Present(node_); }
+  bool IsMap() const { return tree_->IsMap(node_); }
 
   // The value under key (the first matching key); absent when missing. Error unless this node is
   // absent or a map.
@@ -57,9 +57,10 @@ class DocNode {
   // whether it never did. Nothing for any other node.
   template <typename Keep>
   bool EachKey(Keep&& keep) const {
-    if (!node_.IsMap()) return true;
-    for (auto it = node_.begin(); it != node_.end(); ++it) {
-      if (it->first.IsScalar() && !keep(it->first.Scalar())) return false;
+    if (!IsMap()) return true;
+    for (size_t i = 0, n = tree_->Entries(node_); i < n; ++i) {
+      const YamlTree::Id key = tree_->Key(node_, i);
+      if (tree_->IsScalar(key) && !keep(tree_->Scalar(key))) return false;
     }
     return true;
   }
@@ -76,14 +77,16 @@ class DocNode {
   Position Where() const { return {*file_, line_, column_}; }
 
  private:
-  DocNode Child(YAML::Node node, const std::string& step, bool fold_case,
-                const YAML::Mark& at) const;
-  void Place(const YAML::Mark& mark);
+  // The node `node` under `step`, placed at `at` (its key, or itself) when that has a position.
+  DocNode Child(YamlTree::Id node, std::string_view step, bool fold_case, YamlTree::Id at) const;
+  void Place(YamlTree::Id at);
+  std::string_view Scalar() const { return tree_->Scalar(node_); }
   [[noreturn]] void Wrong(const std::string& expected) const;
   void RefuseControls(const std::string& text, bool layout_too) const;
 
   const std::string* file_;
-  YAML::Node node_;
+  const YamlTree* tree_;
+  YamlTree::Id node_;
   std::string path_;
   bool fold_case_;
   size_t line_ = 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "base/error.h"
 
 namespace vantor::dsl::parser {
@@ -9,7 +11,12 @@ namespace {
 
 const std::string kFile = "f.yaml";
 
-DocNode Doc(const std::string& yaml) { return DocNode(&kFile, YAML::Load(yaml), "", true); }
+// The node of a document that lives as long as the test program.
+DocNode Doc(const std::string& yaml) {
+  static std::deque<YamlTree> trees;
+  const YamlTree& tree = trees.emplace_back(YamlTree::Parse(yaml, 1000));
+  return DocNode(&kFile, &tree, tree.root(), "", true);
+}
 
 TEST(DocNodeTest, ScalarsBecomeText) {
   struct Case {

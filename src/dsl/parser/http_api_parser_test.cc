@@ -206,12 +206,14 @@ TEST(HttpApiParserTest, EdgesOfTheFileFormat) {
 
 TEST(HttpApiParserTest, RouteMapsAndParams) {
   Arena arena;
-  YAML::Node route = YAML::Load("{put: /a, trace: /b}");
+  const YamlTree route = YamlTree::Parse("{put: /a, trace: /b}", 10);
   std::string file = "f";
-  expr::RouteExpr* r = ExtractRouteExprFromRouteMetadata(arena, DocNode(&file, route, "r", false));
+  expr::RouteExpr* r =
+      ExtractRouteExprFromRouteMetadata(arena, DocNode(&file, &route, route.root(), "r", false));
   EXPECT_EQ(r->Method, "TRACE");
   EXPECT_EQ(r->Path, "/b");
-  r = ExtractRouteExprFromRouteMetadata(arena, DocNode(&file, YAML::Load("{GET: /a}"), "r", false));
+  const YamlTree get = YamlTree::Parse("{GET: /a}", 10);
+  r = ExtractRouteExprFromRouteMetadata(arena, DocNode(&file, &get, get.root(), "r", false));
   EXPECT_EQ(r->Method, "");
   EXPECT_EQ(r->Path, "");
 

@@ -10,15 +10,34 @@
 namespace vantor::dsl::parser {
 namespace {
 
+// A node written out with its position and tag, nested collections indented.
+void Dump(const YamlTree& tree, YamlTree::Id id, int depth, std::string& out) {
+  out += std::string(2 * depth, ' ') + std::to_string(tree.Line(id)) + ":" +
+         std::to_string(tree.Column(id)) + " " + tree.Tag(id) + " ";
+  switch (tree.kind(id)) {
+    case YamlTree::Kind::kNull:
+      out += "null\n";
+      return;
+    case YamlTree::Kind::kScalar:
+      out += std::string(tree.Scalar(id)) + "\n";
+      return;
+    case YamlTree::Kind::kList:
+    case YamlTree::Kind::kMap:
+      out += tree.IsMap(id) ? "map\n" : "list\n";
+      for (size_t i = 0; i < tree.Count(id); ++i) Dump(tree, tree.Children(id)[i], depth + 1, out);
+      return;
+  }
+}
+
 // What reading a file gives, in a form to compare: the document written out again, or the
 // error's message and position, or that the file is not there.
 std::string Outcome(const std::function<std::optional<DescriptionFile>()>& parse) {
   try {
     std::optional<DescriptionFile> file = parse();
     if (!file) return "absent";
-    YAML::Emitter out;
-    out << file->root;
-    return file->path + "\n" + out.c_str();
+    std::string out = file->path + "\n";
+    Dump(*file->tree, file->tree->root(), 0, out);
+    return out;
   } catch (const Error& e) {
     std::string where;
     if (e.where()) {

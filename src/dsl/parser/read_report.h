@@ -56,8 +56,8 @@ class ReadReport {
   bool Skipped() const { return skipped_; }
 
   // How to read: parse the files of each folder read whole on helper threads while the parsers
-  // walk them (see ParseAhead).
-  bool parse_ahead = false;
+  // walk them (see ParseAhead), as a run without a report does.
+  bool parse_ahead = true;
 
  private:
   std::vector<Diagnostic> items_;

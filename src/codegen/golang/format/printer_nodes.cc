@@ -540,6 +540,7 @@ void Printer::FieldListLayout(const FieldList* fields, bool is_struct) {
         SetComment(f->comment);
       }
     }
+    line_ptr_ = nullptr;  // a field cut short by a measurement left it unread; `line` ends here
   } else {
     int line = 0;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -556,6 +557,7 @@ void Printer::FieldListLayout(const FieldList* fields, bool is_struct) {
       }
       SetComment(f->comment);
     }
+    line_ptr_ = nullptr;
   }
   Ws(kUnindent);
   Ws(kFormfeed);
@@ -901,6 +903,7 @@ void Printer::StmtList(const std::vector<Node*>& list, int nindent, bool next_is
     }
     ++i;
   }
+  line_ptr_ = nullptr;  // `line` ends here, and a statement may have printed nothing
   if (nindent > 0) Ws(kUnindent);
 }
 
@@ -1319,6 +1322,7 @@ void Printer::GenDeclLayout(const GenDecl* d) {
           line_ptr_ = &line;
           ValueSpecLayout(static_cast<const ValueSpec*>(s), keep_type[i]);
         }
+        line_ptr_ = nullptr;
       } else {
         int line = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -1327,6 +1331,7 @@ void Printer::GenDeclLayout(const GenDecl* d) {
           line_ptr_ = &line;
           Spec(s, static_cast<int>(n), false);
         }
+        line_ptr_ = nullptr;
       }
       Ws(kUnindent);
       Ws(kFormfeed);

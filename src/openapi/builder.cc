@@ -91,7 +91,7 @@ bool IsArrayParam(const expr::AttributeExpr* attribute) {
 }
 
 void InitValidations(const expr::AttributeExpr* attribute, Items& target, bool array_param) {
-  const std::optional<expr::ValidationExpr>& v = attribute->Validation;
+  const Boxed<expr::ValidationExpr>& v = attribute->Validation;
   if (!v) return;
   if (v->Values) {
     Json values = Json::array();

@@ -275,7 +275,7 @@ bool MarksItselfRequired(const std::string& name, const expr::AttributeExpr* att
 }
 
 void InitAttributeValidation(Schema& schema, const expr::AttributeExpr* attribute) {
-  const std::optional<expr::ValidationExpr>& v = attribute->Validation;
+  const Boxed<expr::ValidationExpr>& v = attribute->Validation;
   if (v) {
     schema.Enum = v->Values ? ListJson(*v->Values) : Json();
     schema.Format = v->Format;

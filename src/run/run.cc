@@ -1,5 +1,8 @@
 #include "run/run.h"
 
+#include <atomic>
+#include <memory>
+
 #include "codegen/text_merge.h"
 #include "dsl/parser/register.h"
 #include "run/command.h"
@@ -49,19 +52,27 @@ void Describe(codegen::Regeneration* regen, const std::string& command, const Op
   }
 }
 
+namespace {
+std::atomic<bool> leave_models_to_exit{false};
+}  // namespace
+
+void LeaveModelsToExit(bool leave) { leave_models_to_exit = leave; }
+
 std::vector<std::string> GenerateFromTable(const std::vector<CommandSpec>& table,
                                            const std::string& drume_dir, const std::string& out_dir,
                                            const std::string& command, const Options& options,
                                            std::ostream& notices, codegen::Regeneration* regen,
                                            const dsl::FileReader* files) {
-  Run run(drume_dir, files);
+  auto run = std::make_unique<Run>(drume_dir, files);
   if (const CommandSpec* spec = FindCommand(table, command)) {
-    if (auto generator = spec->factory(*spec, options, {out_dir, run.files()})) {
-      run.generators().RegisterGenerator(std::move(generator));
+    if (auto generator = spec->factory(*spec, options, {out_dir, run->files()})) {
+      run->generators().RegisterGenerator(std::move(generator));
     }
   }
   Describe(regen, command, options);
-  return run.Execute(out_dir, notices, regen);
+  std::vector<std::string> written = run->Execute(out_dir, notices, regen);
+  if (leave_models_to_exit.load()) run.release();  // NOLINT: freed by the process's end
+  return written;
 }
 
 }  // namespace vantor::run

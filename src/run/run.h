@@ -36,6 +36,11 @@ struct Inputs {
   std::string CodeOutDir() const { return codePath + drumeName; }
 };
 
+// Whether a run leaves its model to the end of the process instead of freeing it. The command
+// line runs once and exits, and freeing a large model's records one by one is a tenth of its run;
+// a process that serves many runs (the REST service, tests) frees each.
+void LeaveModelsToExit(bool leave);
+
 class Run {
  public:
   // Registers the model root and the description parsers, which read the description folder

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/arena.h"
+#include "base/boxed.h"
 #include "dsl/engine/engine.h"
 #include "dsl/expr/types.h"
 #include "dsl/expr/value.h"
@@ -64,7 +65,7 @@ class AttributeExpr : public dsl::Expression, public dsl::Preparer, public dsl::
 
   DataType* Type = nullptr;  // null: no data type
   std::string Description;
-  std::optional<ValidationExpr> Validation;
+  Boxed<ValidationExpr> Validation;  // on the heap: most attributes have none
   std::optional<MetaExpr> Meta;
   Value DefaultValue;  // null: no default
   Value ZeroValue;

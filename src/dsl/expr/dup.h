@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/arena.h"
 #include "dsl/expr/attribute.h"
@@ -16,7 +17,7 @@ struct CopyContext {
   explicit CopyContext(Arena& a) : arena(a) {}
   Arena& arena;
   std::unordered_map<std::string, CustomType*> uts;  // copies by user type ID
-  std::set<const AttributeExpr*> ats;                // attributes this context produced
+  std::unordered_set<const AttributeExpr*> ats;      // attributes this context produced
 };
 
 AttributeExpr* DupAttribute(CopyContext& ctx, AttributeExpr* attribute);

@@ -82,7 +82,7 @@ bool IsDeclared(const RootExpr& root, const DataType* t) {
 // through user types) is the empty schema or a declared schema, and no attribute on the way is
 // one of `produced` (a copy would keep it as it is).
 bool NamesDeclaredOnly(const RootExpr& root, const AttributeExpr* attribute,
-                       const std::set<const AttributeExpr*>* produced) {
+                       const std::unordered_set<const AttributeExpr*>* produced) {
   std::vector<const AttributeExpr*> pending = {attribute};
   while (!pending.empty()) {
     const AttributeExpr* a = pending.back();

@@ -143,11 +143,11 @@ class YamlTreeBuilder : public YAML::EventHandler {
 
   YamlTree& tree_;
   const size_t max_aliased_;
-  std::string anchor_name_;         // of the node about to come
-  std::vector<Anchored> anchors_;   // by the parser's anchor number
-  std::vector<Collection> open_;    // collections being read
+  std::string anchor_name_;            // of the node about to come
+  std::vector<Anchored> anchors_;      // by the parser's anchor number
+  std::vector<Collection> open_;       // collections being read
   std::vector<YamlTree::Id> pending_;  // children of the open collections, innermost last
-  size_t aliased_ = 0;              // nodes the aliases stand for
+  size_t aliased_ = 0;                 // nodes the aliases stand for
   std::unordered_map<std::string, uint32_t> other_tags_;  // tags but "?" and "!", by number
 };
 

@@ -166,6 +166,10 @@ const TemplateEntry* BuiltinFor(const std::string& source) {
   return it == by_source.end() ? nullptr : it->second;
 }
 
+std::string SectionName(const TemplateEntry& entry) {
+  return entry.name.substr(entry.name.rfind('/') + 1);
+}
+
 bool IsTemplateName(const std::string& name) {
   size_t start = 0;
   int parts = 0;

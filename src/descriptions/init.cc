@@ -113,11 +113,12 @@ VANTOR_BUILTIN_TEMPLATE(kStarterHttpApi, "descriptions/starter-http-api",
                         "Description files: the starter folder's http-api file");
 
 // The starter files are templates of the project's name alone.
-codegen::File Text(std::string path, const char* source, const std::string& name) {
+codegen::File Text(std::string path, std::string section_name, const char* source,
+                   const std::string& name) {
   codegen::Map data;
   data.entries["Name"] = name;
   codegen::SectionTemplate section;
-  section.Name = "init";
+  section.Name = std::move(section_name);
   section.Source = source;
   section.Data = std::move(data);
   codegen::File f;
@@ -135,12 +136,12 @@ class StarterGenerator : public codegen::Generator {
 
   std::vector<codegen::File> Gen(const std::vector<dsl::Root*>&) override {
     return {
-        Text("project.yaml", kStarterProject, name_),
-        Text("attributes/noteId.yaml", kStarterAttribute, name_),
-        Text("schemas/note.yaml", kStarterSchema, name_),
-        Text("services/note/service.yaml", kStarterService, name_),
-        Text("services/note/methods/createNote.yaml", kStarterMethod, name_),
-        Text("api/http/note.yaml", kStarterHttpApi, name_),
+        Text("project.yaml", "starter-project", kStarterProject, name_),
+        Text("attributes/noteId.yaml", "starter-attribute", kStarterAttribute, name_),
+        Text("schemas/note.yaml", "starter-schema", kStarterSchema, name_),
+        Text("services/note/service.yaml", "starter-service", kStarterService, name_),
+        Text("services/note/methods/createNote.yaml", "starter-method", kStarterMethod, name_),
+        Text("api/http/note.yaml", "starter-http-api", kStarterHttpApi, name_),
     };
   }
 

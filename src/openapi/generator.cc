@@ -36,7 +36,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
 
 codegen::File V2YamlFile(std::shared_ptr<const V2YamlData> data) {
   codegen::SectionTemplate section;
-  section.Name = "openapi";
+  section.Name = "document";
   section.Source = kOpenAPISection;
   section.FuncMap["toYAML"] = ToYAMLFunc;
   codegen::Record record;

@@ -261,7 +261,7 @@ constexpr char kEntityBehaviorSection[] = R"(object {{ .FirstUpperName }}EntityB
         .withStopMessage(GracefulStop))
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kEntityBehaviorSection, "scala/entity-behavior-section",
+VANTOR_BUILTIN_TEMPLATE(kEntityBehaviorSection, "scala/domain-entity-behavior-object-struct",
                         "Scala: entity behavior section");
 
 // Snake case with "-" between the words: the form tags are written in.

@@ -56,7 +56,7 @@ constexpr char kRepositorySection[] = R"(object {{ .FirstUpperName }}RepositoryB
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRepositorySection, "scala/repository-section",
+VANTOR_BUILTIN_TEMPLATE(kRepositorySection, "scala/repository-behavior-object-struct",
                         "Scala: repository section");
 
 }  // namespace

@@ -156,7 +156,7 @@ constexpr char kShardRepositorySection[] = R"(object Shard{{ .FirstUpperName }}R
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kShardRepositorySection, "scala/shard-repository-section",
+VANTOR_BUILTIN_TEMPLATE(kShardRepositorySection, "scala/shard-repository-behavior-object-struct",
                         "Scala: shard repository section");
 
 const std::vector<std::string> kShardRepositoryImports = {
@@ -314,7 +314,8 @@ constexpr char kShardSingleServiceSection[] = R"(object {{ .FirstUpperName }}Beh
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kShardSingleServiceSection, "scala/shard-single-service-section",
+VANTOR_BUILTIN_TEMPLATE(kShardSingleServiceSection,
+                        "scala/shard-repository-single-service-behavior-object-struct",
                         "Scala: shard single service section");
 
 const std::vector<std::string> kShardSingleServiceImports = {

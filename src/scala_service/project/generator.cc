@@ -102,7 +102,7 @@ constexpr char kPom[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </build>
 </project>
 )";
-VANTOR_BUILTIN_TEMPLATE(kPom, "scala/pom", "Scala: pom");
+VANTOR_BUILTIN_TEMPLATE(kPom, "scala/maven-pom", "Scala: pom");
 
 constexpr char kBuildSbt[] = R"(ThisBuild / scalaVersion := "{{ .V.scala }}"
 ThisBuild / organization := "com.orvane"
@@ -136,11 +136,11 @@ lazy val root = (project in file("."))
     Test / fork := true
   )
 )";
-VANTOR_BUILTIN_TEMPLATE(kBuildSbt, "scala/build-sbt", "Scala: build sbt");
+VANTOR_BUILTIN_TEMPLATE(kBuildSbt, "scala/sbt-build", "Scala: build sbt");
 
 constexpr char kBuildProperties[] = R"(sbt.version={{ .V.sbt }}
 )";
-VANTOR_BUILTIN_TEMPLATE(kBuildProperties, "scala/build-properties", "Scala: build properties");
+VANTOR_BUILTIN_TEMPLATE(kBuildProperties, "scala/sbt-build-properties", "Scala: build properties");
 
 // One node of a cluster by default: it joins itself (the seed node is its own address). The
 // journal, snapshots and Slick share one PostgreSQL database, read with akka-persistence-jdbc's
@@ -244,7 +244,7 @@ constexpr char kJacksonCborSerializable[] =
 // (application.conf binds it to jackson-cbor).
 trait JacksonCborSerializable
 )";
-VANTOR_BUILTIN_TEMPLATE(kJacksonCborSerializable, "scala/jackson-cbor-serializable",
+VANTOR_BUILTIN_TEMPLATE(kJacksonCborSerializable, "scala/jackson-cbor-serializable-trait",
                         "Scala: jackson cbor serializable");
 
 constexpr char kEventProcessorSettings[] =
@@ -260,7 +260,7 @@ object EventProcessorSettings {
     EventProcessorSettings(config.getString("tag-prefix"), config.getInt("parallelism"))
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kEventProcessorSettings, "scala/event-processor-settings",
+VANTOR_BUILTIN_TEMPLATE(kEventProcessorSettings, "scala/event-processor-settings-object",
                         "Scala: event processor settings");
 
 // `slick.db` reads as the project's database wherever the profile's api is imported: the api
@@ -280,7 +280,7 @@ object SlickDatabase {
   lazy val db: PostgresProfile.backend.Database = PostgresProfile.backend.Database.forConfig("slick.db")
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kCustomPostgresProfile, "scala/custom-postgres-profile",
+VANTOR_BUILTIN_TEMPLATE(kCustomPostgresProfile, "scala/custom-postgres-profile-object",
                         "Scala: custom postgres profile");
 
 constexpr char kResponses[] =
@@ -301,7 +301,7 @@ constexpr char kResponseJsonSupport[] = R"(trait ResponseJsonSupport extends Spr
   implicit val failResponseFormat: RootJsonFormat[FailResponse] = jsonFormat2(FailResponse)
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kResponseJsonSupport, "scala/response-json-support",
+VANTOR_BUILTIN_TEMPLATE(kResponseJsonSupport, "scala/response-json-support-trait",
                         "Scala: response json support");
 
 // Every shard entity exists: it answers with its own id, which the shard repositories keep their
@@ -342,7 +342,7 @@ constexpr char kEntityEntityBehavior[] = R"(object EntityEntityBehavior {
         .withStopMessage(GracefulStop))
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kEntityEntityBehavior, "scala/entity-entity-behavior",
+VANTOR_BUILTIN_TEMPLATE(kEntityEntityBehavior, "scala/entity-entity-behavior-object-struct",
                         "Scala: entity entity behavior");
 
 constexpr char kMain[] =

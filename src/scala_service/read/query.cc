@@ -15,7 +15,7 @@ constexpr char kDtoObject[] = R"(case class {{ .FirstUpperName }}Dto(
 {{- end }}
                             )
 )";
-VANTOR_BUILTIN_TEMPLATE(kDtoObject, "scala/dto-object", "Scala: dto object");
+VANTOR_BUILTIN_TEMPLATE(kDtoObject, "scala/dto-object-struct", "Scala: dto object");
 
 constexpr char kDaoTrait[] = R"(trait {{ .FirstUpperName }}Dao {
   def findOne(queryOptions: Map[String, Any]): Future[Option[{{ .FirstUpperName }}Dto]]
@@ -78,7 +78,7 @@ constexpr char kDaoBehaviorObject[] = R"(object {{ .FirstUpperName }}DaoBehavior
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kDaoBehaviorObject, "scala/dao-behavior-object",
+VANTOR_BUILTIN_TEMPLATE(kDaoBehaviorObject, "scala/dao-behavior-object-struct",
                         "Scala: dao behavior object");
 
 }  // namespace

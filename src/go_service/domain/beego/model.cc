@@ -67,14 +67,13 @@ dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena
 
 codegen::File ModelFile(const common::ModelData& data) {
   const codegen::Value value = data.ToValue();
-  return GoFile(
-      "pkg/infrastructure/beego/models/" + data.SnakeCaseName + ".go",
-      {codegen::golang::Header(
-           "beego model", "models",
-           {codegen::golang::SimpleImport(kBeegoOrmPackage), codegen::golang::SimpleImport("time"),
-            ImportAs(data.DomainPackage, data.DomainImportPath)}),
-       Section("init-func", kInitFunc, value), Section("model-struct", kTypeStruct, value),
-       Section("table-name-func", kTableNameFunc, value)});
+  return GoFile("pkg/infrastructure/beego/models/" + data.SnakeCaseName + ".go",
+                {codegen::golang::Header("beego model", "models",
+                                         {codegen::golang::SimpleImport(kBeegoOrmPackage),
+                                          codegen::golang::SimpleImport("time"),
+                                          ImportAs(data.DomainPackage, data.DomainImportPath)}),
+                 Section("init-func", kInitFunc, value), Section("type-struct", kTypeStruct, value),
+                 Section("table-name-func", kTableNameFunc, value)});
 }
 
 }  // namespace vantor::go_service::domain::beego

@@ -147,7 +147,7 @@ codegen::File EntityFile(const EntityData& data, const std::string& parent_path,
   return GoFile(
       DomainFolder(parent_path) + "/" + data.SnakeCaseName + ".go",
       {DomainHeader("entity", parent_path, settings),
-       Section("domain-entity-struct", kDomainStruct, value),
+       Section("domain-struct", kDomainStruct, value),
        Section("domain-entity-repository-interface", kDomainEntityRepositoryInterface, value),
        Section("entity-identify-func", kEntityIdentifyFunc, value),
        Section("entity-update-func", kEntityUpdateFunc, value)});

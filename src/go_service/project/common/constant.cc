@@ -43,7 +43,7 @@ var MYSQL_HOST = ""
 var MYSQL_PORT = "3306"
 var MYSQL_CHARSET = "utf8"
 )";
-VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantVar, "go/constant/persistence-constant-var",
+VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantVar, "go/mysql-constant/persistence-constant-var",
                         "Go: persistence constant var (constant files)");
 
 constexpr char kPersistenceConstantInitFun[] = R"(
@@ -68,7 +68,8 @@ func init() {
 	}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantInitFun, "go/constant/persistence-constant-init-fun",
+VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantInitFun,
+                        "go/mysql-constant/persistence-constant-init-fun",
                         "Go: persistence constant init fun (constant files)");
 
 codegen::File ConstantPackageFile(const std::string& path, const dsl::expr::ProjectExpr& project,

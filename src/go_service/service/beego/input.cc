@@ -91,9 +91,9 @@ codegen::File InputFile(const InputData& data, const std::string& parent_module_
            {codegen::golang::SimpleImport("fmt"), codegen::golang::SimpleImport("time"),
             codegen::golang::SimpleImport(kBeegoValidationPackage),
             codegen::golang::SimpleImport(data.DomainImportPath)}),
-       Section(data.Kind + "-struct", kTypeStruct, value),
-       Section(data.Kind + "-custom-valid-func", kInputCustomValidFunc, value),
-       Section(data.Kind + "-validate-func", kInputValidateFunc, value)});
+       Section("type-struct", kTypeStruct, value),
+       Section("input-custom-valid-func", kInputCustomValidFunc, value),
+       Section("input-validate-func", kInputValidateFunc, value)});
 }
 
 }  // namespace vantor::go_service::service::beego

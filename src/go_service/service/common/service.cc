@@ -288,7 +288,7 @@ codegen::File ServiceFile(const ServiceData& data, const Settings& settings) {
             codegen::golang::SimpleImport(data.ProjectRepository + "/pkg/application/factory"),
             codegen::golang::SimpleImport(data.ProjectRepository + "/pkg/domain")}),
        Section("service-struct", kServiceStruct, value),
-       Section("service-new-func", kServiceMethods, value),
+       Section("service-methods", kServiceMethods, value),
        Section("service-new-func", kServiceNewFunc, value)});
 }
 

@@ -10,7 +10,8 @@ namespace vantor::openapi {
 namespace {
 
 constexpr char kOpenAPISection[] = "{{ toYAML .V2spec}}";
-VANTOR_BUILTIN_TEMPLATE(kOpenAPISection, "openapi/document", "OpenAPI: document");
+VANTOR_BUILTIN_TEMPLATE(kOpenAPISection, "openapi/document",
+                        "the OpenAPI (Swagger 2.0) document of the HTTP API, as YAML");
 
 }  // namespace
 

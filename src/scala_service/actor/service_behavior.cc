@@ -32,7 +32,7 @@ constexpr char kProxySection[] = R"(object {{ .FirstUpperName }}ServiceBehavior 
 }
 )";
 VANTOR_BUILTIN_TEMPLATE(kProxySection, "scala/proxy-service-behavior-object-struct",
-                        "Scala: proxy section");
+                        "actors: a service's behaviour handing each request to its method's actor");
 
 // A command asks the entity and waits for its event; a get method asks the entity for its data;
 // any other method asks the repository actor with the options it was given.
@@ -136,7 +136,7 @@ constexpr char kSingleServiceSection[] = R"(object {{ .FirstUpperName }}Behavior
 }
 )";
 VANTOR_BUILTIN_TEMPLATE(kSingleServiceSection, "scala/single-service-behavior-object-struct",
-                        "Scala: single service section");
+                        "actors: one service method's actor, asking the entity or repository");
 
 const std::vector<std::string> kSingleServiceImports = {
     "akka.actor.typed.scaladsl.Behaviors",

@@ -20,8 +20,9 @@ func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Valid(validation *validation
 	// 自定义验证规则：在此调用 validation.SetError 添加错误
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kInputCustomValidFunc, "go/input-custom-valid-func",
-                        "Go: input custom valid func");
+VANTOR_BUILTIN_TEMPLATE(
+    kInputCustomValidFunc, "go/input-custom-valid-func",
+    "command or query input: the Valid hook for beego validation's custom rules");
 
 // ValidateCommand or ValidateQuery: the declared rules, then the first error as the answer.
 constexpr char kInputValidateFunc[] = R"(
@@ -39,7 +40,9 @@ func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Validate{{ .KindUpper }}() e
 	return nil
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kInputValidateFunc, "go/input-validate-func", "Go: input validate func");
+VANTOR_BUILTIN_TEMPLATE(
+    kInputValidateFunc, "go/input-validate-func",
+    "command or query input: the Validate method checking the input's valid tags");
 
 }  // namespace
 

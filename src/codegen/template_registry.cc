@@ -136,7 +136,7 @@ class FieldWalker {
         return;
       }
     }
-    fields.push_back({path, kind});
+    fields.push_back({path, kind, ""});
   }
 
   std::map<int, std::string> vars_;  // variable slot -> the path it holds
@@ -192,6 +192,7 @@ std::vector<TemplateField> TemplateFields(const TemplateEntry& entry) {
   auto tree = ti::ParseTree(entry.name, entry.source);
   FieldWalker w;
   w.Walk(tree->root, "");
+  for (TemplateField& f : w.fields) f.note = NoteFor(entry.name, f.path);
   return w.fields;
 }
 

@@ -18,7 +18,19 @@ struct TemplateEntry {
 struct TemplateField {
   std::string path;
   std::string kind;  // "list", "record" or "value"
+  std::string note;  // what it holds (NoteFor), "" when no note is written for it
 };
+
+// A line on what a field of the built-ins' data holds. scope is "" (every template), "FAMILY/"
+// (every template of a family) or one template's name; the narrowest scope of a path wins.
+struct FieldNote {
+  std::string scope;
+  std::string path;
+  std::string note;
+};
+const std::vector<FieldNote>& FieldNotes();
+// The note of the field `path` of the template named `name`, or "".
+std::string NoteFor(const std::string& name, const std::string& path);
 
 // Registers a built-in where its source is defined; lives as long as the program.
 class BuiltinTemplate {
@@ -39,7 +51,7 @@ const TemplateEntry* BuiltinFor(const std::string& source);
 std::string SectionName(const TemplateEntry& entry);
 // Whether `name` can be a registered name: lower-case words of [a-z0-9-] joined by "/".
 bool IsTemplateName(const std::string& name);
-// The fields the built-in reads from its data, in the order it first reads them.
+// The fields the built-in reads from its data, in the order it first reads them, with their notes.
 std::vector<TemplateField> TemplateFields(const TemplateEntry& entry);
 
 // The override of `entry` in the template folder `dir` when there is one, else "".

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -234,7 +235,8 @@ TEST(TemplatesTest, CheckFindsBuiltInsChangedSinceExport) {
   EXPECT_EQ(RunVantor({"templates", "check", templates.path()}).status, 0);
 }
 
-// list names every template once with a description; show gives each one's text and fields.
+// list names every template once with a description; show gives each one's text and fields,
+// each field with what it holds.
 TEST(TemplatesTest, ListAndShowEveryTemplate) {
   Result list = RunVantor({"templates", "list"});
   ASSERT_EQ(list.status, 0) << list.err;
@@ -255,7 +257,21 @@ TEST(TemplatesTest, ListAndShowEveryTemplate) {
     Result show = RunVantor({"templates", "show", name});
     EXPECT_EQ(show.status, 0) << name << show.err;
     EXPECT_THAT(show.out, StartsWith("# " + name + ": ")) << name;
+    // Each field line: the path, its kind and what it holds.
+    std::istringstream shown(show.out);
+    while (std::getline(shown, line)) {
+      if (line.rfind("#   .", 0) != 0) continue;
+      const size_t kind = line.find("  ", 5);
+      ASSERT_NE(kind, std::string::npos) << name << ": " << line;
+      const size_t note = line.find("  ", kind + 2);
+      ASSERT_NE(note, std::string::npos) << name << ": " << line;
+      const std::string k = line.substr(kind + 2, note - kind - 2);
+      EXPECT_TRUE(k == "list" || k == "record" || k == "value") << name << ": " << line;
+      EXPECT_GT(line.size(), note + 2) << name << ": " << line;
+    }
   }
+  Result header = RunVantor({"templates", "show", "go/source-header"});
+  EXPECT_THAT(header.out, HasSubstr("\n#   .Imports[].Code  value  the import as Go writes it"));
   EXPECT_EQ(RunVantor({"templates", "show", "go/../../etc"}).status, 1);
 }
 

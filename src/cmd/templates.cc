@@ -69,7 +69,9 @@ int ShowTemplate(const std::string& name, std::ostream& out) {
     throw Error("no template named " + name + " (vantor templates list names them)\n");
   out << "# " << e->name << ": " << e->description << "\n# fields:\n";
   for (const codegen::TemplateField& f : codegen::TemplateFields(*e)) {
-    out << "#   ." << f.path << "  " << f.kind << '\n';
+    out << "#   ." << f.path << "  " << f.kind;
+    if (!f.note.empty()) out << "  " << f.note;
+    out << '\n';
   }
   out << e->source;
   if (!e->source.empty() && e->source.back() != '\n') out << '\n';

@@ -46,6 +46,9 @@ void SectionTemplate::Write(std::string& out, TemplateCache* cache) const {
   if (cache != nullptr && cache->generation()) {
     const TemplateEntry* entry = BuiltinFor(Source);
     if (entry == nullptr) throw Fault("section " + Name + " is not a registered template");
+    if (SectionName(*entry) != Name) {
+      throw Fault("section " + Name + " renders the built-in " + entry->name + ", named otherwise");
+    }
     if (std::string path = OverridePath(cache->templates(), *entry); !path.empty()) {
       const std::string& text = cache->OverrideText(path);
       // The user's text: what fails to parse or bind is the user's to mend, named by its file.

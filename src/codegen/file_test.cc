@@ -140,9 +140,9 @@ class FakeGenerator : public Generator {
 TEST_F(RenderTest, GenerateListsSortedAbsolutePathsOnceAndEmptiesRegistry) {
   GeneratorRegistry reg;
   reg.RegisterGenerator(std::make_unique<FakeGenerator>(
-      "g", std::vector<File>{MakeFile("z.txt", {Text("x", kOne)}, false),
-                             MakeFile("a/b.txt", {Text("x", kTwo)}),
-                             MakeFile("z.txt", {Text("x", kThree)}, false)}));
+      "g", std::vector<File>{MakeFile("z.txt", {Text("one", kOne)}, false),
+                             MakeFile("a/b.txt", {Text("two", kTwo)}),
+                             MakeFile("z.txt", {Text("three", kThree)}, false)}));
   fs::path cwd = fs::current_path();
   fs::current_path(dir_);
   std::vector<std::string> paths = reg.Generate({}, "out", notices_);
@@ -152,13 +152,19 @@ TEST_F(RenderTest, GenerateListsSortedAbsolutePathsOnceAndEmptiesRegistry) {
   EXPECT_EQ(reg.size(), 0u);
   // A second run over existing SkipExist files writes and lists nothing.
   reg.RegisterGenerator(std::make_unique<FakeGenerator>(
-      "g", std::vector<File>{MakeFile("a/b.txt", {Text("x", kTwo)})}));
+      "g", std::vector<File>{MakeFile("a/b.txt", {Text("two", kTwo)})}));
   EXPECT_TRUE(reg.Generate({}, (dir_ / "out").string(), notices_).empty());
   // A section whose text no built-in has is the program's defect, and nothing is written.
   reg.RegisterGenerator(std::make_unique<FakeGenerator>(
       "g", std::vector<File>{MakeFile("c.txt", {Text("x", "4\n")})}));
   EXPECT_THROW(reg.Generate({}, (dir_ / "out").string(), notices_), Fault);
   EXPECT_FALSE(fs::exists(dir_ / "out/c.txt"));
+  // So is a section named otherwise than the built-in it renders.
+  GeneratorRegistry misnamed;
+  misnamed.RegisterGenerator(std::make_unique<FakeGenerator>(
+      "g", std::vector<File>{MakeFile("d.txt", {Text("two", kOne)})}));
+  EXPECT_THROW(misnamed.Generate({}, (dir_ / "out").string(), notices_), Fault);
+  EXPECT_FALSE(fs::exists(dir_ / "out/d.txt"));
 }
 
 TEST(GeneratorRegistryTest, DuplicateNameIsRefused) {

@@ -136,7 +136,7 @@ class FieldWalker {
         return;
       }
     }
-    fields.push_back({path, kind});
+    fields.push_back({path, kind, ""});
   }
 
   std::map<int, std::string> vars_;  // variable slot -> the path it holds
@@ -166,6 +166,10 @@ const TemplateEntry* BuiltinFor(const std::string& source) {
   return it == by_source.end() ? nullptr : it->second;
 }
 
+std::string SectionName(const TemplateEntry& entry) {
+  return entry.name.substr(entry.name.rfind('/') + 1);
+}
+
 bool IsTemplateName(const std::string& name) {
   size_t start = 0;
   int parts = 0;
@@ -188,6 +192,7 @@ std::vector<TemplateField> TemplateFields(const TemplateEntry& entry) {
   auto tree = ti::ParseTree(entry.name, entry.source);
   FieldWalker w;
   w.Walk(tree->root, "");
+  for (TemplateField& f : w.fields) f.note = NoteFor(entry.name, f.path);
   return w.fields;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Every built-in section template under its stable name FAMILY/SECTION (or FAMILY/KIND/SECTION
-// where one family has two sources for one section). The names are a fixed set made here, never
+// Every built-in section template under its stable name FAMILY/SECTION, SECTION being the name the
+// generators give the section it renders (FAMILY/KIND/SECTION where two file kinds of one family
+// have different texts for a section of the same name). The names are a fixed set made here, never
 // from input, so they can name the files of a template folder: DIR/NAME.tmpl overrides a built-in.
 #include <string>
 #include <vector>
@@ -17,7 +18,19 @@ struct TemplateEntry {
 struct TemplateField {
   std::string path;
   std::string kind;  // "list", "record" or "value"
+  std::string note;  // what it holds (NoteFor), "" when no note is written for it
 };
+
+// A line on what a field of the built-ins' data holds. scope is "" (every template), "FAMILY/"
+// (every template of a family) or one template's name; the narrowest scope of a path wins.
+struct FieldNote {
+  std::string scope;
+  std::string path;
+  std::string note;
+};
+const std::vector<FieldNote>& FieldNotes();
+// The note of the field `path` of the template named `name`, or "".
+std::string NoteFor(const std::string& name, const std::string& path);
 
 // Registers a built-in where its source is defined; lives as long as the program.
 class BuiltinTemplate {
@@ -33,9 +46,12 @@ const TemplateEntry* FindTemplate(const std::string& name);
 // The built-in whose text is `source`, or null. Texts are unique: file kinds whose sections
 // share a text use one template.
 const TemplateEntry* BuiltinFor(const std::string& source);
+// The section `entry` renders: the last part of its name. A generation refuses a section named
+// otherwise, so the name a user overrides is the one errors and the generators use.
+std::string SectionName(const TemplateEntry& entry);
 // Whether `name` can be a registered name: lower-case words of [a-z0-9-] joined by "/".
 bool IsTemplateName(const std::string& name);
-// The fields the built-in reads from its data, in the order it first reads them.
+// The fields the built-in reads from its data, in the order it first reads them, with their notes.
 std::vector<TemplateField> TemplateFields(const TemplateEntry& entry);
 
 // The override of `entry` in the template folder `dir` when there is one, else "".

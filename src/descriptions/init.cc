@@ -43,7 +43,7 @@ metadata:
     url: https://example.com/docs
 )";
 VANTOR_BUILTIN_TEMPLATE(kStarterProject, "descriptions/starter-project",
-                        "Description files: the starter folder's project file");
+                        "vantor init: the starter project.yaml, named after the project");
 constexpr char kStarterAttribute[] = R"(version: v1
 kind: Attribute
 metadata:
@@ -53,7 +53,7 @@ metadata:
     primitive: int64
 )";
 VANTOR_BUILTIN_TEMPLATE(kStarterAttribute, "descriptions/starter-attribute",
-                        "Description files: the starter folder's attribute file");
+                        "vantor init: the starter attribute noteId");
 constexpr char kStarterSchema[] = R"(version: v1
 kind: Schema
 metadata:
@@ -70,7 +70,7 @@ metadata:
     description: What the note says
 )";
 VANTOR_BUILTIN_TEMPLATE(kStarterSchema, "descriptions/starter-schema",
-                        "Description files: the starter folder's schema file");
+                        "vantor init: the starter schema note");
 constexpr char kStarterService[] = R"(version: v1
 kind: Service
 metadata:
@@ -78,7 +78,7 @@ metadata:
   description: Notes
 )";
 VANTOR_BUILTIN_TEMPLATE(kStarterService, "descriptions/starter-service",
-                        "Description files: the starter folder's service file");
+                        "vantor init: the starter service note");
 constexpr char kStarterMethod[] = R"(version: v1
 kind: Method
 metadata:
@@ -95,7 +95,7 @@ metadata:
       schema: note
 )";
 VANTOR_BUILTIN_TEMPLATE(kStarterMethod, "descriptions/starter-method",
-                        "Description files: the starter folder's method file");
+                        "vantor init: the starter method createNote");
 constexpr char kStarterHttpApi[] = R"(version: v1
 kind: HttpApi
 metadata:
@@ -110,14 +110,15 @@ metadata:
       description: The note is created
 )";
 VANTOR_BUILTIN_TEMPLATE(kStarterHttpApi, "descriptions/starter-http-api",
-                        "Description files: the starter folder's http-api file");
+                        "vantor init: the starter HTTP API of the note service");
 
 // The starter files are templates of the project's name alone.
-codegen::File Text(std::string path, const char* source, const std::string& name) {
+codegen::File Text(std::string path, std::string section_name, const char* source,
+                   const std::string& name) {
   codegen::Map data;
   data.entries["Name"] = name;
   codegen::SectionTemplate section;
-  section.Name = "init";
+  section.Name = std::move(section_name);
   section.Source = source;
   section.Data = std::move(data);
   codegen::File f;
@@ -135,12 +136,12 @@ class StarterGenerator : public codegen::Generator {
 
   std::vector<codegen::File> Gen(const std::vector<dsl::Root*>&) override {
     return {
-        Text("project.yaml", kStarterProject, name_),
-        Text("attributes/noteId.yaml", kStarterAttribute, name_),
-        Text("schemas/note.yaml", kStarterSchema, name_),
-        Text("services/note/service.yaml", kStarterService, name_),
-        Text("services/note/methods/createNote.yaml", kStarterMethod, name_),
-        Text("api/http/note.yaml", kStarterHttpApi, name_),
+        Text("project.yaml", "starter-project", kStarterProject, name_),
+        Text("attributes/noteId.yaml", "starter-attribute", kStarterAttribute, name_),
+        Text("schemas/note.yaml", "starter-schema", kStarterSchema, name_),
+        Text("services/note/service.yaml", "starter-service", kStarterService, name_),
+        Text("services/note/methods/createNote.yaml", "starter-method", kStarterMethod, name_),
+        Text("api/http/note.yaml", "starter-http-api", kStarterHttpApi, name_),
     };
   }
 

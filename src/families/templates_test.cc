@@ -1,5 +1,5 @@
 // The template registry as the families fill it: every built-in has a safe unique name, a
-// description, and the fields `show` declares are enough to render it.
+// description, and the fields `show` declares, each with a note, are enough to render it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,10 +9,15 @@
 #include "codegen/template_parse.h"
 #include "codegen/template_registry.h"
 #include "codegen/template_tree.h"
+#include "descriptions/init.h"
 #include "families/families.h"
 
 namespace vantor::codegen {
 namespace {
+
+// vantor init's starter templates register in descriptions/init.cc, which no family links; this
+// reference links it, so the tests below see every built-in.
+[[maybe_unused]] auto* const volatile kLinkInit = &descriptions::Init;
 
 // Data holding exactly the declared fields: "a" for a value, one element for a list.
 Value Synthetic(const std::vector<TemplateField>& fields, const std::string& prefix) {
@@ -63,6 +68,35 @@ TEST(TemplateRegistryTest, EveryBuiltInIsNamedDescribedAndRendersWithItsDeclared
     std::string out;
     EXPECT_NO_THROW(Template::Parse(e->name, e->source, StandIns(e->source))
                         .Execute(Synthetic(fields, ""), out));
+  }
+}
+
+// `show` says what every field holds: a template cannot ship with a field left unexplained.
+TEST(TemplateRegistryTest, EveryFieldOfEveryBuiltInHasANote) {
+  ASSERT_FALSE(families::All().empty());
+  for (const TemplateEntry* e : Templates()) {
+    for (const TemplateField& f : TemplateFields(*e)) {
+      EXPECT_FALSE(f.note.empty()) << e->name << " ." << f.path;
+      EXPECT_EQ(f.note.find('\n'), std::string::npos) << e->name << " ." << f.path;
+    }
+  }
+}
+
+// A note is shown for some field: one left behind by a renamed template or field, or hidden by
+// narrower notes everywhere it applies, is found here.
+TEST(TemplateRegistryTest, EveryNoteIsShownForSomeField) {
+  ASSERT_FALSE(families::All().empty());
+  for (const FieldNote& n : FieldNotes()) {
+    bool shown = false;
+    for (const TemplateEntry* e : Templates()) {
+      const bool in_scope = n.scope.empty() || e->name == n.scope ||
+                            (n.scope.back() == '/' && e->name.rfind(n.scope, 0) == 0);
+      if (!in_scope) continue;
+      for (const TemplateField& f : TemplateFields(*e)) {
+        shown = shown || (f.path == n.path && f.note == n.note);
+      }
+    }
+    EXPECT_TRUE(shown) << (n.scope.empty() ? "(all)" : n.scope) << " ." << n.path;
   }
 }
 

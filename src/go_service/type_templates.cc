@@ -7,12 +7,13 @@ namespace vantor::go_service {
 const char kTypeStruct[] = R"(type {{ .FirstUpperName }} {{ .Def }}
 )";
 VANTOR_BUILTIN_TEMPLATE(kTypeStruct, "go/type-struct",
-                        "Go: a named struct type (command and query inputs, pg and beego models)");
+                        "a named Go struct: a command or query input, a go-pg or beego ORM model");
 
 const char kDomainStruct[] = R"({{ comment .Description }}
 type {{ .FirstUpperName }} {{ .Def }}
 )";
-VANTOR_BUILTIN_TEMPLATE(kDomainStruct, "go/domain-struct",
-                        "Go: a domain entity's or value object's struct under its description");
+VANTOR_BUILTIN_TEMPLATE(
+    kDomainStruct, "go/domain-struct",
+    "domain model: an entity's or value object's struct, under its description comment");
 
 }  // namespace vantor::go_service

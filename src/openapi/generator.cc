@@ -10,7 +10,8 @@ namespace vantor::openapi {
 namespace {
 
 constexpr char kOpenAPISection[] = "{{ toYAML .V2spec}}";
-VANTOR_BUILTIN_TEMPLATE(kOpenAPISection, "openapi/document", "OpenAPI: document");
+VANTOR_BUILTIN_TEMPLATE(kOpenAPISection, "openapi/document",
+                        "the OpenAPI (Swagger 2.0) document of the HTTP API, as YAML");
 
 }  // namespace
 
@@ -36,7 +37,7 @@ std::vector<codegen::File> Generator::Gen(const std::vector<dsl::Root*>& roots) 
 
 codegen::File V2YamlFile(std::shared_ptr<const V2YamlData> data) {
   codegen::SectionTemplate section;
-  section.Name = "openapi";
+  section.Name = "document";
   section.Source = kOpenAPISection;
   section.FuncMap["toYAML"] = ToYAMLFunc;
   codegen::Record record;

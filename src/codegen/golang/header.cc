@@ -12,7 +12,8 @@ package {{.Pkg}}
 {{end}}{{if gt (len .Imports) 1}})
 {{end}}
 {{end}})";
-VANTOR_BUILTIN_TEMPLATE(kSourceHeader, "go/source-header", "Go: source header");
+VANTOR_BUILTIN_TEMPLATE(kSourceHeader, "go/source-header",
+                        "every Go file's start: the package clause and the import block");
 
 }  // namespace
 

@@ -9,7 +9,8 @@ namespace {
 
 constexpr char kSourceHeader[] =
     "\npackage {{.Pkg}}\n{{if .Imports}}\n{{range .Imports}}\nimport {{.Code}}\n{{end}}\n{{end}}";
-VANTOR_BUILTIN_TEMPLATE(kSourceHeader, "scala/source-header", "Scala: source header");
+VANTOR_BUILTIN_TEMPLATE(kSourceHeader, "scala/source-header",
+                        "every Scala file's start: the package clause and the imports");
 
 // The one text argument of a template function.
 const std::string& TextArg(const char* func, const List& args) {

@@ -36,8 +36,9 @@ metadata:
       - name: limit
 {{- end }}
 )";
-VANTOR_BUILTIN_TEMPLATE(kHttpApiYamlStruct, "descriptions/http-api-yaml-struct",
-                        "Description files: http api yaml struct");
+VANTOR_BUILTIN_TEMPLATE(
+    kHttpApiYamlStruct, "descriptions/http-api-yaml-struct",
+    "description files: an HTTP API (api/TYPE/NAME.yaml), optionally with CRUD endpoints");
 
 }  // namespace
 

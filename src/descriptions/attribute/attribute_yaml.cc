@@ -16,7 +16,7 @@ metadata:
     {{ yaml .AttributeTypeKey }}: {{ yaml .AttributeTypeValue }}
 )";
 VANTOR_BUILTIN_TEMPLATE(kAttributeYamlStruct, "descriptions/attribute-yaml-struct",
-                        "Description files: attribute yaml struct");
+                        "description files: an attribute (attributes/NAME.yaml)");
 
 }  // namespace
 

@@ -26,7 +26,7 @@ metadata:
 {{- end }}
 )";
 VANTOR_BUILTIN_TEMPLATE(kSchemaYamlStruct, "descriptions/schema-yaml-struct",
-                        "Description files: schema yaml struct");
+                        "description files: a schema and its attributes (schemas/NAME.yaml)");
 
 }  // namespace
 

@@ -15,7 +15,7 @@ metadata:
   description: {{ yaml .ServiceDescription }}
 )";
 VANTOR_BUILTIN_TEMPLATE(kServiceYamlStruct, "descriptions/service-yaml-struct",
-                        "Description files: service yaml struct");
+                        "description files: a service (services/NAME/service.yaml)");
 
 // Every result ends with the service's own schema, named after the service.
 constexpr char kMethodYamlStruct[] = R"(version: v1
@@ -51,7 +51,7 @@ metadata:
       schema: {{ yaml .ServiceName }}
 )";
 VANTOR_BUILTIN_TEMPLATE(kMethodYamlStruct, "descriptions/method-yaml-struct",
-                        "Description files: method yaml struct");
+                        "description files: a service method (services/SERVICE/methods/NAME.yaml)");
 
 }  // namespace
 

@@ -261,8 +261,9 @@ constexpr char kEntityBehaviorSection[] = R"(object {{ .FirstUpperName }}EntityB
         .withStopMessage(GracefulStop))
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kEntityBehaviorSection, "scala/entity-behavior-section",
-                        "Scala: entity behavior section");
+VANTOR_BUILTIN_TEMPLATE(
+    kEntityBehaviorSection, "scala/domain-entity-behavior-object-struct",
+    "actors: an entity's event-sourced behaviour with its commands, events and state");
 
 // Snake case with "-" between the words: the form tags are written in.
 std::string KebabCase(const std::string& name) {

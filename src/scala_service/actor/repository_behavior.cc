@@ -56,8 +56,9 @@ constexpr char kRepositorySection[] = R"(object {{ .FirstUpperName }}RepositoryB
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRepositorySection, "scala/repository-section",
-                        "Scala: repository section");
+VANTOR_BUILTIN_TEMPLATE(
+    kRepositorySection, "scala/repository-behavior-object-struct",
+    "actors: an entity's repository, finding entities by replaying the journal");
 
 }  // namespace
 

@@ -31,7 +31,8 @@ constexpr char kProxySection[] = R"(object {{ .FirstUpperName }}ServiceBehavior 
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kProxySection, "scala/proxy-section", "Scala: proxy section");
+VANTOR_BUILTIN_TEMPLATE(kProxySection, "scala/proxy-service-behavior-object-struct",
+                        "actors: a service's behaviour handing each request to its method's actor");
 
 // A command asks the entity and waits for its event; a get method asks the entity for its data;
 // any other method asks the repository actor with the options it was given.
@@ -134,8 +135,8 @@ constexpr char kSingleServiceSection[] = R"(object {{ .FirstUpperName }}Behavior
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kSingleServiceSection, "scala/single-service-section",
-                        "Scala: single service section");
+VANTOR_BUILTIN_TEMPLATE(kSingleServiceSection, "scala/single-service-behavior-object-struct",
+                        "actors: one service method's actor, asking the entity or repository");
 
 const std::vector<std::string> kSingleServiceImports = {
     "akka.actor.typed.scaladsl.Behaviors",

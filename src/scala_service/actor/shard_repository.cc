@@ -156,8 +156,9 @@ constexpr char kShardRepositorySection[] = R"(object Shard{{ .FirstUpperName }}R
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kShardRepositorySection, "scala/shard-repository-section",
-                        "Scala: shard repository section");
+VANTOR_BUILTIN_TEMPLATE(
+    kShardRepositorySection, "scala/shard-repository-behavior-object-struct",
+    "actors: an entity's sharded, event-sourced repository (add, update, remove, find)");
 
 const std::vector<std::string> kShardRepositoryImports = {
     "scala.concurrent.duration._",
@@ -314,8 +315,9 @@ constexpr char kShardSingleServiceSection[] = R"(object {{ .FirstUpperName }}Beh
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kShardSingleServiceSection, "scala/shard-single-service-section",
-                        "Scala: shard single service section");
+VANTOR_BUILTIN_TEMPLATE(kShardSingleServiceSection,
+                        "scala/shard-repository-single-service-behavior-object-struct",
+                        "actors: one service method's actor over the sharded repository");
 
 const std::vector<std::string> kShardSingleServiceImports = {
     "akka.actor.typed.scaladsl.Behaviors",

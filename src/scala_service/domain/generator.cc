@@ -62,7 +62,9 @@ constexpr char kModelSection[] = R"(object {{ .FirstUpperName }} {
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kModelSection, "scala/model-section", "Scala: model section");
+VANTOR_BUILTIN_TEMPLATE(
+    kModelSection, "scala/anemic-domain-model-object-struct",
+    "domain model: an entity's case class, value objects, update methods and events");
 
 // The parameter list of an attribute of type `object`.
 std::string ObjectDef(const expr::Object* object, bool all_optional) {

@@ -199,8 +199,9 @@ constexpr char kRouterIntegrationTestClass[] =
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRouterIntegrationTestClass, "scala/router-integration-test-class",
-                        "Scala: router integration test class");
+VANTOR_BUILTIN_TEMPLATE(
+    kRouterIntegrationTestClass, "scala/router-integration-test-class",
+    "HTTP routes: the integration test of a service's routes against its own cluster");
 
 // `text` as the inside of a JSON string.
 std::string JsonString(const std::string& text) {

@@ -27,7 +27,8 @@ constexpr char kRequestObject[] = R"(object {{ .FirstUpperName }}Request {
 {{- end }}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRequestObject, "scala/request-object", "Scala: request object");
+VANTOR_BUILTIN_TEMPLATE(kRequestObject, "scala/request-object",
+                        "HTTP protocol: the request body case classes of a service's methods");
 
 constexpr char kSuccessResponseObject[] = R"(object {{ .FirstUpperName }}Response {
 {{- range .MethodDatas }}
@@ -40,7 +41,7 @@ constexpr char kSuccessResponseObject[] = R"(object {{ .FirstUpperName }}Respons
 }
 )";
 VANTOR_BUILTIN_TEMPLATE(kSuccessResponseObject, "scala/success-response-object",
-                        "Scala: success response object");
+                        "HTTP protocol: the success response case classes of a service's methods");
 
 // A format's jsonFormatN must take as many fields as its class has: a request body has one per
 // flattened payload member, and the list method's success data carries the count and the list.
@@ -63,8 +64,9 @@ constexpr char kSprayJsonSupportTrait[] =
 {{- end }}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kSprayJsonSupportTrait, "scala/spray-json-support-trait",
-                        "Scala: spray json support trait");
+VANTOR_BUILTIN_TEMPLATE(
+    kSprayJsonSupportTrait, "scala/spray-json-support-trait",
+    "HTTP protocol: a service's spray-json formats for its bodies, data and results");
 
 std::string Upper(const std::string& name) { return codegen::CamelCase(name, true); }
 

@@ -60,7 +60,9 @@ constexpr char kRouterClass[] =
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRouterClass, "scala/router-class", "Scala: router class");
+VANTOR_BUILTIN_TEMPLATE(
+    kRouterClass, "scala/router-class",
+    "HTTP routes: a service's akka-http Route, asking the service actor per endpoint");
 
 std::string Lower(const std::string& text) {
   std::string out = text;

@@ -102,7 +102,8 @@ constexpr char kPom[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </build>
 </project>
 )";
-VANTOR_BUILTIN_TEMPLATE(kPom, "scala/pom", "Scala: pom");
+VANTOR_BUILTIN_TEMPLATE(kPom, "scala/maven-pom",
+                        "pom.xml: the Maven build with the Akka, Slick and test dependencies");
 
 constexpr char kBuildSbt[] = R"(ThisBuild / scalaVersion := "{{ .V.scala }}"
 ThisBuild / organization := "com.orvane"
@@ -136,11 +137,13 @@ lazy val root = (project in file("."))
     Test / fork := true
   )
 )";
-VANTOR_BUILTIN_TEMPLATE(kBuildSbt, "scala/build-sbt", "Scala: build sbt");
+VANTOR_BUILTIN_TEMPLATE(kBuildSbt, "scala/sbt-build",
+                        "build.sbt: the sbt build with the Akka, Slick and test dependencies");
 
 constexpr char kBuildProperties[] = R"(sbt.version={{ .V.sbt }}
 )";
-VANTOR_BUILTIN_TEMPLATE(kBuildProperties, "scala/build-properties", "Scala: build properties");
+VANTOR_BUILTIN_TEMPLATE(kBuildProperties, "scala/sbt-build-properties",
+                        "project/build.properties: the sbt version");
 
 // One node of a cluster by default: it joins itself (the seed node is its own address). The
 // journal, snapshots and Slick share one PostgreSQL database, read with akka-persistence-jdbc's
@@ -226,7 +229,9 @@ jdbc-read-journal {
   dao = "akka.persistence.jdbc.query.dao.legacy.ByteArrayReadJournalDao"
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kApplicationConf, "scala/application-conf", "Scala: application conf");
+VANTOR_BUILTIN_TEMPLATE(
+    kApplicationConf, "scala/application-conf",
+    "application.conf: the database, persistence, cluster and serialisation settings");
 
 // The route tests join their own one-node cluster (named after the test) on a port of their
 // own, so the seed nodes of the application are left out.
@@ -237,15 +242,15 @@ akka.remote.artery.canonical.port = 2551
 akka.remote.artery.canonical.port = ${?AKKA_TEST_PORT}
 )";
 VANTOR_BUILTIN_TEMPLATE(kApplicationTestConf, "scala/application-test-conf",
-                        "Scala: application test conf");
+                        "application-test.conf: the route tests' settings over application.conf");
 
 constexpr char kJacksonCborSerializable[] =
     R"(// Marks the messages, events and states Akka serialises with Jackson's CBOR format
 // (application.conf binds it to jackson-cbor).
 trait JacksonCborSerializable
 )";
-VANTOR_BUILTIN_TEMPLATE(kJacksonCborSerializable, "scala/jackson-cbor-serializable",
-                        "Scala: jackson cbor serializable");
+VANTOR_BUILTIN_TEMPLATE(kJacksonCborSerializable, "scala/jackson-cbor-serializable-trait",
+                        "common: the marker trait of messages Akka serialises with Jackson CBOR");
 
 constexpr char kEventProcessorSettings[] =
     R"(// How the entity behaviours tag their events: the tag prefix, and how many partitions they
@@ -260,8 +265,8 @@ object EventProcessorSettings {
     EventProcessorSettings(config.getString("tag-prefix"), config.getInt("parallelism"))
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kEventProcessorSettings, "scala/event-processor-settings",
-                        "Scala: event processor settings");
+VANTOR_BUILTIN_TEMPLATE(kEventProcessorSettings, "scala/event-processor-settings-object",
+                        "common: the event tag prefix and parallelism read from application.conf");
 
 // `slick.db` reads as the project's database wherever the profile's api is imported: the api
 // carries a member named slick, which the import puts before the library's own package.
@@ -280,8 +285,8 @@ object SlickDatabase {
   lazy val db: PostgresProfile.backend.Database = PostgresProfile.backend.Database.forConfig("slick.db")
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kCustomPostgresProfile, "scala/custom-postgres-profile",
-                        "Scala: custom postgres profile");
+VANTOR_BUILTIN_TEMPLATE(kCustomPostgresProfile, "scala/custom-postgres-profile-object",
+                        "Slick: the PostgreSQL profile and the database it opens");
 
 constexpr char kResponses[] =
     R"(// The envelope every route answers with: code 0, "ok" and the data on success; another code and
@@ -293,7 +298,9 @@ trait SuccessResponse {
 
 final case class FailResponse(code: Int, msg: String)
 )";
-VANTOR_BUILTIN_TEMPLATE(kResponses, "scala/responses", "Scala: responses");
+VANTOR_BUILTIN_TEMPLATE(
+    kResponses, "scala/responses",
+    "HTTP protocol: the success and failure envelopes every route answers with");
 
 constexpr char kResponseJsonSupport[] = R"(trait ResponseJsonSupport extends SprayJsonSupport {
   import DefaultJsonProtocol._
@@ -301,8 +308,8 @@ constexpr char kResponseJsonSupport[] = R"(trait ResponseJsonSupport extends Spr
   implicit val failResponseFormat: RootJsonFormat[FailResponse] = jsonFormat2(FailResponse)
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kResponseJsonSupport, "scala/response-json-support",
-                        "Scala: response json support");
+VANTOR_BUILTIN_TEMPLATE(kResponseJsonSupport, "scala/response-json-support-trait",
+                        "HTTP protocol: the spray-json format of the failure envelope");
 
 // Every shard entity exists: it answers with its own id, which the shard repositories keep their
 // entities under.
@@ -342,8 +349,8 @@ constexpr char kEntityEntityBehavior[] = R"(object EntityEntityBehavior {
         .withStopMessage(GracefulStop))
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kEntityEntityBehavior, "scala/entity-entity-behavior",
-                        "Scala: entity entity behavior");
+VANTOR_BUILTIN_TEMPLATE(kEntityEntityBehavior, "scala/entity-entity-behavior-object-struct",
+                        "actors: the cluster-sharding entity that answers with its own entity id");
 
 constexpr char kMain[] =
     R"(// Starts the actor system (one cluster node, application.conf) with every service's entity
@@ -368,7 +375,8 @@ object Main {
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kMain, "scala/main-object", "Scala: main object");
+VANTOR_BUILTIN_TEMPLATE(kMain, "scala/main-object",
+                        "Main.scala: starts the actor system and serves every service's routes");
 
 const std::vector<std::string> kAkkaModules = {
     "akka-actor-typed",

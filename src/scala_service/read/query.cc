@@ -15,7 +15,8 @@ constexpr char kDtoObject[] = R"(case class {{ .FirstUpperName }}Dto(
 {{- end }}
                             )
 )";
-VANTOR_BUILTIN_TEMPLATE(kDtoObject, "scala/dto-object", "Scala: dto object");
+VANTOR_BUILTIN_TEMPLATE(kDtoObject, "scala/dto-object-struct",
+                        "read side: the DTO case class of a schema");
 
 constexpr char kDaoTrait[] = R"(trait {{ .FirstUpperName }}Dao {
   def findOne(queryOptions: Map[String, Any]): Future[Option[{{ .FirstUpperName }}Dto]]
@@ -23,7 +24,8 @@ constexpr char kDaoTrait[] = R"(trait {{ .FirstUpperName }}Dao {
   def find(queryOptions: Map[String, Any]): Future[(Long, List[{{ .FirstUpperName }}Dto])]
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kDaoTrait, "scala/dao-trait", "Scala: dao trait");
+VANTOR_BUILTIN_TEMPLATE(kDaoTrait, "scala/dao-trait",
+                        "read side: a schema's DAO interface (findOne, find)");
 
 constexpr char kDaoBehaviorObject[] = R"(object {{ .FirstUpperName }}DaoBehavior {
   sealed trait InMessage
@@ -78,8 +80,8 @@ constexpr char kDaoBehaviorObject[] = R"(object {{ .FirstUpperName }}DaoBehavior
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kDaoBehaviorObject, "scala/dao-behavior-object",
-                        "Scala: dao behavior object");
+VANTOR_BUILTIN_TEMPLATE(kDaoBehaviorObject, "scala/dao-behavior-object-struct",
+                        "read side: the actor answering queries through a schema's DAO");
 
 }  // namespace
 

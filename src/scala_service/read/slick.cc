@@ -33,7 +33,8 @@ constexpr char kSchemaObject[] = R"(object {{ .FirstUpperName }}Schema {
   val {{ .FirstLowerName }}s = TableQuery[{{ .FirstUpperName }}s]
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kSchemaObject, "scala/schema-object", "Scala: schema object");
+VANTOR_BUILTIN_TEMPLATE(kSchemaObject, "scala/schema-object-struct",
+                        "Slick: a schema's table definition with its columns and indexes");
 
 // Conditions are optional: each present option adds one, combined with &&; none selects every
 // row. A datetime travels as text in the pattern the database actions write.
@@ -98,7 +99,8 @@ constexpr char kDaoObject[] = R"(object Slick{{ .FirstUpperName }}Dao {
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kDaoObject, "scala/dao-object", "Scala: dao object");
+VANTOR_BUILTIN_TEMPLATE(kDaoObject, "scala/dao-object-struct",
+                        "Slick: a schema's DAO, filtering its table by the query options");
 
 // The actions take the domain events of the service named like the schema, one per method the
 // service has: a column takes the event's member of its name, a datetime column the time the
@@ -138,8 +140,9 @@ constexpr char kDbIoActionObject[] = R"(object {{ .FirstUpperName }}DbIoAction {
   }
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kDbIoActionObject, "scala/db-io-action-object",
-                        "Scala: db io action object");
+VANTOR_BUILTIN_TEMPLATE(
+    kDbIoActionObject, "scala/db-io-action-object-struct",
+    "Slick: the DBIO actions projecting a service's events into a schema's table");
 
 std::string Upper(const std::string& name) { return codegen::CamelCase(name, true); }
 

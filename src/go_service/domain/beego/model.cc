@@ -16,7 +16,8 @@ constexpr char kInitFunc[] = R"(func init() {
 	orm.RegisterModel(new({{ .FirstUpperName }}))
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kInitFunc, "go/init-func", "Go: init func");
+VANTOR_BUILTIN_TEMPLATE(kInitFunc, "go/init-func",
+                        "beego ORM model: init registering the model with the ORM");
 
 // The table name is the model name as written plus "s".
 constexpr char kTableNameFunc[] = R"(
@@ -24,7 +25,8 @@ func ({{ .VarName }} *{{ .FirstUpperName }}) TableName() string {
 	return "{{ .FirstLowerName }}s"
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kTableNameFunc, "go/table-name-func", "Go: table name func");
+VANTOR_BUILTIN_TEMPLATE(kTableNameFunc, "go/table-name-func",
+                        "beego ORM model: TableName, the model's table");
 
 }  // namespace
 
@@ -67,14 +69,13 @@ dsl::expr::Object* ModelFields(const dsl::expr::SchemaExpr& schema, Arena& arena
 
 codegen::File ModelFile(const common::ModelData& data) {
   const codegen::Value value = data.ToValue();
-  return GoFile(
-      "pkg/infrastructure/beego/models/" + data.SnakeCaseName + ".go",
-      {codegen::golang::Header(
-           "beego model", "models",
-           {codegen::golang::SimpleImport(kBeegoOrmPackage), codegen::golang::SimpleImport("time"),
-            ImportAs(data.DomainPackage, data.DomainImportPath)}),
-       Section("init-func", kInitFunc, value), Section("model-struct", kTypeStruct, value),
-       Section("table-name-func", kTableNameFunc, value)});
+  return GoFile("pkg/infrastructure/beego/models/" + data.SnakeCaseName + ".go",
+                {codegen::golang::Header("beego model", "models",
+                                         {codegen::golang::SimpleImport(kBeegoOrmPackage),
+                                          codegen::golang::SimpleImport("time"),
+                                          ImportAs(data.DomainPackage, data.DomainImportPath)}),
+                 Section("init-func", kInitFunc, value), Section("type-struct", kTypeStruct, value),
+                 Section("table-name-func", kTableNameFunc, value)});
 }
 
 }  // namespace vantor::go_service::domain::beego

@@ -129,7 +129,9 @@ func New{{ .FirstUpperName }}Repository(transactionContext *beegoTransaction.Tra
 	return &{{ .FirstUpperName }}Repository{transactionContext: transactionContext}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRepositoryContent, "go/repository-content", "Go: repository content");
+VANTOR_BUILTIN_TEMPLATE(
+    kRepositoryContent, "go/repository-content",
+    "beego ORM repository: the whole repository of an entity (Save, Remove, FindOne, Find)");
 
 }  // namespace
 

@@ -12,7 +12,7 @@ constexpr char kDomainServiceInterface[] = R"(
 type {{ .FirstUpperName }}Service interface {
 })";
 VANTOR_BUILTIN_TEMPLATE(kDomainServiceInterface, "go/domain-service-interface",
-                        "Go: domain service interface");
+                        "domain model: a domain service's interface");
 
 }  // namespace
 

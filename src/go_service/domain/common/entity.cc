@@ -21,7 +21,7 @@ type {{ .FirstUpperName }}Repository interface {
 	}
 )";
 VANTOR_BUILTIN_TEMPLATE(kDomainEntityRepositoryInterface, "go/domain-entity-repository-interface",
-                        "Go: domain entity repository interface");
+                        "domain model: an entity's repository interface");
 
 constexpr char kEntityIdentifyFunc[] = R"(
 func ({{ .VarName }} *{{ .FirstUpperName }}) Identify() interface{} {
@@ -31,7 +31,8 @@ func ({{ .VarName }} *{{ .FirstUpperName }}) Identify() interface{} {
 	return {{ .VarName }}.Id
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kEntityIdentifyFunc, "go/entity-identify-func", "Go: entity identify func");
+VANTOR_BUILTIN_TEMPLATE(kEntityIdentifyFunc, "go/entity-identify-func",
+                        "domain model: an entity's Identify method");
 
 constexpr char kEntityUpdateFunc[] = R"(
 func ({{ .VarName }} *{{ .FirstUpperName }}) Update(data map[string]interface{}) error {
@@ -48,7 +49,8 @@ func ({{ .VarName }} *{{ .FirstUpperName }}) Update(data map[string]interface{})
     return nil
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kEntityUpdateFunc, "go/entity-update-func", "Go: entity update func");
+VANTOR_BUILTIN_TEMPLATE(kEntityUpdateFunc, "go/entity-update-func",
+                        "domain model: an entity's Update method, setting the fields a map holds");
 
 codegen::Value ToValue(const EntityData& data) {
   codegen::List fields;
@@ -147,7 +149,7 @@ codegen::File EntityFile(const EntityData& data, const std::string& parent_path,
   return GoFile(
       DomainFolder(parent_path) + "/" + data.SnakeCaseName + ".go",
       {DomainHeader("entity", parent_path, settings),
-       Section("domain-entity-struct", kDomainStruct, value),
+       Section("domain-struct", kDomainStruct, value),
        Section("domain-entity-repository-interface", kDomainEntityRepositoryInterface, value),
        Section("entity-identify-func", kEntityIdentifyFunc, value),
        Section("entity-update-func", kEntityUpdateFunc, value)});

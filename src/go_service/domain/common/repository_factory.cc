@@ -19,7 +19,7 @@ func Create{{ .FirstUpperName }}Repository(options map[string]interface{}) ({{ .
 }
 )";
 VANTOR_BUILTIN_TEMPLATE(kRepositoryFactoryFunc, "go/repository-factory-func",
-                        "Go: repository factory func");
+                        "repository factory: Create...Repository, one per entity");
 
 // How code refers to an import: its alias, or its path's last segment.
 std::string Qualifier(const codegen::golang::ImportSpec& spec) {

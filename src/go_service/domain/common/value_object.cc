@@ -35,7 +35,7 @@ codegen::File ValueObjectFile(const ValueObjectData& data, const std::string& pa
       .Set("Def", data.Def);
   return GoFile(DomainFolder(parent_path) + "/" + data.SnakeCaseName + ".go",
                 {DomainHeader("value object", parent_path, settings),
-                 Section("domain-value-object-struct", kDomainStruct, std::move(r))});
+                 Section("domain-struct", kDomainStruct, std::move(r))});
 }
 
 }  // namespace vantor::go_service::domain::common

@@ -15,7 +15,7 @@ type {{ .FirstUpperName }}Service struct {
 }
 )";
 VANTOR_BUILTIN_TEMPLATE(kDomainServiceStruct, "go/domain-service-struct",
-                        "Go: domain service struct");
+                        "go-pg domain service: the service struct holding its transaction context");
 
 constexpr char kDomainServiceNewFunc[] = R"(
 func New{{ .FirstUpperName }}Service(transactionContext *pgTransaction.TransactionContext) (*{{ .FirstUpperName }}Service, error) {
@@ -29,7 +29,7 @@ func New{{ .FirstUpperName }}Service(transactionContext *pgTransaction.Transacti
 }
 )";
 VANTOR_BUILTIN_TEMPLATE(kDomainServiceNewFunc, "go/domain-service-new-func",
-                        "Go: domain service new func");
+                        "go-pg domain service: the New...Service constructor");
 
 constexpr char kDomainServiceFactoryFunc[] = R"(
 func Create{{ .FirstUpperName }}Service(options map[string]interface{}) ({{ .ServiceQualifier }}.{{ .FirstUpperName }}Service, error) {
@@ -41,7 +41,7 @@ func Create{{ .FirstUpperName }}Service(options map[string]interface{}) ({{ .Ser
 }
 )";
 VANTOR_BUILTIN_TEMPLATE(kDomainServiceFactoryFunc, "go/domain-service-factory-func",
-                        "Go: domain service factory func");
+                        "domain service factory: Create...Service, one per domain service");
 
 }  // namespace
 

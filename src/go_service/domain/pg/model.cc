@@ -38,7 +38,7 @@ codegen::File ModelFile(const common::ModelData& data) {
                 {codegen::golang::Header("pg model", "models",
                                          {codegen::golang::SimpleImport("time"),
                                           ImportAs(data.DomainPackage, data.DomainImportPath)}),
-                 Section("model-struct", kTypeStruct, data.ToValue())});
+                 Section("type-struct", kTypeStruct, data.ToValue())});
 }
 
 }  // namespace vantor::go_service::domain::pg

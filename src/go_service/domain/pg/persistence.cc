@@ -29,7 +29,9 @@ constexpr char kTableRegistration[] = R"(
 // The table of {{ .Name }}, created at start-up when missing.
 var _ = registerTable((*models.{{ .Name }})(nil))
 )";
-VANTOR_BUILTIN_TEMPLATE(kTableRegistration, "go/table-registration", "Go: table registration");
+VANTOR_BUILTIN_TEMPLATE(
+    kTableRegistration, "go/table-registration",
+    "pkg/infrastructure/pg/init.go: one model's table, registered for creation at start-up");
 
 // The start-up creates the tables of the models registered in its file: one declaration per model,
 // appended once. A start-up without registerTable (written by an earlier version) keeps its own

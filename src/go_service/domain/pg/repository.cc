@@ -18,7 +18,8 @@ type {{ .FirstUpperName }}Repository struct {
 	transactionContext *pgTransaction.TransactionContext
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRepositoryStruct, "go/repository-struct", "Go: repository struct");
+VANTOR_BUILTIN_TEMPLATE(kRepositoryStruct, "go/repository-struct",
+                        "go-pg repository: the repository struct holding its transaction context");
 
 constexpr char kRepositoryNextIdentifyFunc[] = R"(
 func (repository *{{ .FirstUpperName }}Repository) nextIdentify() (int64, error) {
@@ -26,7 +27,7 @@ func (repository *{{ .FirstUpperName }}Repository) nextIdentify() (int64, error)
 }
 )";
 VANTOR_BUILTIN_TEMPLATE(kRepositoryNextIdentifyFunc, "go/repository-next-identify-func",
-                        "Go: repository next identify func");
+                        "go-pg repository: nextIdentify, the hook for a new row's id");
 
 // The values follow the statement on its line, so an empty value list still parses.
 constexpr char kRepositorySaveFunc[] = R"(
@@ -54,7 +55,8 @@ func (repository *{{ .FirstUpperName }}Repository) Save({{ .VarName }} *{{ .Pare
 	return {{ .VarName }}, nil
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRepositorySaveFunc, "go/repository-save-func", "Go: repository save func");
+VANTOR_BUILTIN_TEMPLATE(kRepositorySaveFunc, "go/repository-save-func",
+                        "go-pg repository: Save, inserting a new entity or updating a stored one");
 
 constexpr char kRepositoryRemoveFunc[] = R"(
 func (repository *{{ .FirstUpperName }}Repository) Remove({{ .VarName }} *{{ .ParentPath }}.{{ .FirstUpperName }}) (*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
@@ -68,7 +70,7 @@ func (repository *{{ .FirstUpperName }}Repository) Remove({{ .VarName }} *{{ .Pa
 }
 )";
 VANTOR_BUILTIN_TEMPLATE(kRepositoryRemoveFunc, "go/repository-remove-func",
-                        "Go: repository remove func");
+                        "go-pg repository: Remove, deleting an entity's row");
 
 constexpr char kRepositoryFindOneFunc[] = R"(
 func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[string]interface{}) (*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
@@ -93,7 +95,7 @@ func (repository *{{ .FirstUpperName }}Repository) FindOne(queryOptions map[stri
 }
 )";
 VANTOR_BUILTIN_TEMPLATE(kRepositoryFindOneFunc, "go/repository-find-one-func",
-                        "Go: repository find one func");
+                        "go-pg repository: FindOne, the entity matching the query options");
 
 constexpr char kRepositoryFindFunc[] = R"(
 func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]interface{}) (int64, []*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
@@ -130,7 +132,9 @@ func (repository *{{ .FirstUpperName }}Repository) Find(queryOptions map[string]
 	}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRepositoryFindFunc, "go/repository-find-func", "Go: repository find func");
+VANTOR_BUILTIN_TEMPLATE(
+    kRepositoryFindFunc, "go/repository-find-func",
+    "go-pg repository: Find, the count and a page of entities matching the filters");
 
 constexpr char kRepositoryTransformPgModelToDomainModelFunc[] = R"(
 func (repository *{{ .FirstUpperName }}Repository) transformPgModelToDomainModel({{ .FirstLowerName }}Model *models.{{ .FirstUpperName }}) (*{{ .ParentPath }}.{{ .FirstUpperName }}, error) {
@@ -143,7 +147,7 @@ func (repository *{{ .FirstUpperName }}Repository) transformPgModelToDomainModel
 )";
 VANTOR_BUILTIN_TEMPLATE(kRepositoryTransformPgModelToDomainModelFunc,
                         "go/repository-transform-pg-model-to-domain-model-func",
-                        "Go: repository transform pg model to domain model func");
+                        "go-pg repository: copies a pg model's fields into the domain entity");
 
 constexpr char kRepositoryNewFunc[] = R"(
 func New{{ .FirstUpperName }}Repository(transactionContext *pgTransaction.TransactionContext) (*{{ .FirstUpperName }}Repository, error) {
@@ -156,7 +160,8 @@ func New{{ .FirstUpperName }}Repository(transactionContext *pgTransaction.Transa
 	}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRepositoryNewFunc, "go/repository-new-func", "Go: repository new func");
+VANTOR_BUILTIN_TEMPLATE(kRepositoryNewFunc, "go/repository-new-func",
+                        "go-pg repository: the New...Repository constructor");
 
 std::string Join(const std::vector<std::string>& parts) {
   std::string out;

@@ -30,7 +30,9 @@ func init() {
 {{- end }}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kRouterInitFunc, "go/router-init-func", "Go: router init func");
+VANTOR_BUILTIN_TEMPLATE(
+    kRouterInitFunc, "go/router-init-func",
+    "beego router: the init function that registers every controller route of a service");
 
 constexpr char kControllerStruct[] = R"(
 type {{ .FirstUpperName }}Controller struct {
@@ -62,7 +64,9 @@ func (controller *{{ .FirstUpperName }}Controller) answer(data interface{}, err 
 	controller.ServeJSON()
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kControllerStruct, "go/controller-struct", "Go: controller struct");
+VANTOR_BUILTIN_TEMPLATE(
+    kControllerStruct, "go/controller-struct",
+    "beego controller: the controller type of a service, with its body decoding and JSON answer");
 
 constexpr char kControllerMethodFunc[] = R"(
 {{- range .MethodDatas }}
@@ -82,8 +86,9 @@ func (controller *{{ $.FirstUpperName }}Controller) {{ .MethodFirstUpperName }}(
 }
 {{- end }}
 )";
-VANTOR_BUILTIN_TEMPLATE(kControllerMethodFunc, "go/controller-method-func",
-                        "Go: controller method func");
+VANTOR_BUILTIN_TEMPLATE(
+    kControllerMethodFunc, "go/controller-method-func",
+    "beego controller: one action per endpoint, reading its input and calling the service");
 
 constexpr char kIntegrationTestSuiteContent[] = R"(
 func Test{{ .SuiteFirstUpperName }}(t *testing.T) {
@@ -103,8 +108,9 @@ var _ = AfterSuite(func() {
 	server.Close()
 })
 )";
-VANTOR_BUILTIN_TEMPLATE(kIntegrationTestSuiteContent, "go/integration-test-suite-content",
-                        "Go: integration test suite content");
+VANTOR_BUILTIN_TEMPLATE(
+    kIntegrationTestSuiteContent, "go/integration-test-suite-content",
+    "beego HTTP tests: a service's Ginkgo suite, serving the application on a test server");
 
 constexpr char kIntegrationTestCaseContent[] = R"go(
 var _ = Describe("{{ .Description }}", func() {
@@ -204,8 +210,9 @@ var _ = Describe("{{ .Description }}", func() {
 {{- end }}
 })
 )go";
-VANTOR_BUILTIN_TEMPLATE(kIntegrationTestCaseContent, "go/integration-test-case-content",
-                        "Go: integration test case content");
+VANTOR_BUILTIN_TEMPLATE(
+    kIntegrationTestCaseContent, "go/integration-test-case-content",
+    "beego HTTP tests: the Ginkgo case of one endpoint, seeding a row and checking the answer");
 
 std::string UpperCamel(const std::string& s) { return codegen::CamelCase(s, true); }
 

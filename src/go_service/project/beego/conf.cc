@@ -44,8 +44,9 @@ xsrfexpire = 3600
 [lang]
 types = en-US|zh-CN
 names = English|简体中文)";
-VANTOR_BUILTIN_TEMPLATE(kBeegoConfFileContent, "go/beego-conf-file-content",
-                        "Go: beego conf file content");
+VANTOR_BUILTIN_TEMPLATE(
+    kBeegoConfFileContent, "go/beego-conf-file-content",
+    "conf/app.conf: beego's settings (application name, port, run mode, XSRF key)");
 
 }  // namespace
 

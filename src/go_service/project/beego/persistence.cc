@@ -20,8 +20,9 @@ constexpr char kPersistenceInitFun[] = R"(func init() {
 	orm.RunSyncdb("default", false, false)
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kPersistenceInitFun, "go/beego-persistence/persistence-init-fun",
-                        "Go: persistence init fun (beego persistence files)");
+VANTOR_BUILTIN_TEMPLATE(
+    kPersistenceInitFun, "go/beego-persistence/persistence-init-fun",
+    "pkg/infrastructure/beego/init.go: registers the MySQL database with beego's ORM");
 
 }  // namespace
 

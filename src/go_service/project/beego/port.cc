@@ -14,8 +14,9 @@ constexpr char kPortInitFun[] = R"(func init() {
 	beego.InsertFilter("/*", beego.AfterExec, filters.CreateResponseLogFilter(Logger), false)
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kPortInitFun, "go/beego-port/port-init-fun",
-                        "Go: port init fun (beego port files)");
+VANTOR_BUILTIN_TEMPLATE(
+    kPortInitFun, "go/beego-port/port-init-fun",
+    "pkg/port/beego/beego.go: init installing the request body and logging filters");
 
 }  // namespace
 

@@ -15,8 +15,9 @@ constexpr char kTransactionFactoryFun[] =
 	return beego.NewTransactionContext(orm.NewOrm()), nil
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kTransactionFactoryFun, "go/beego-transaction/transaction-factory-fun",
-                        "Go: transaction factory fun (beego transaction files)");
+VANTOR_BUILTIN_TEMPLATE(
+    kTransactionFactoryFun, "go/beego-transaction/transaction-factory-fun",
+    "transaction factory (beego ORM): CreateTransactionContext over a new Ormer");
 
 }  // namespace
 

@@ -11,7 +11,9 @@ constexpr char kConstantVar[] = R"(const SERVICE_NAME = "{{.name}}"
 
 var LOG_LEVEL = "debug"
 )";
-VANTOR_BUILTIN_TEMPLATE(kConstantVar, "go/constant-var", "Go: constant var");
+VANTOR_BUILTIN_TEMPLATE(
+    kConstantVar, "go/constant-var",
+    "pkg/constant/common.go: the SERVICE_NAME constant and the LOG_LEVEL setting");
 
 constexpr char kConstantInitFun[] = R"(
 func init() {
@@ -20,11 +22,13 @@ func init() {
 	}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kConstantInitFun, "go/constant-init-fun", "Go: constant init fun");
+VANTOR_BUILTIN_TEMPLATE(kConstantInitFun, "go/constant-init-fun",
+                        "pkg/constant/common.go: init reading LOG_LEVEL from the environment");
 
 constexpr char kMomConstantVar[] = R"(var KAFKA_HOSTS = ""
 )";
-VANTOR_BUILTIN_TEMPLATE(kMomConstantVar, "go/mom-constant-var", "Go: mom constant var");
+VANTOR_BUILTIN_TEMPLATE(kMomConstantVar, "go/mom-constant-var",
+                        "pkg/constant/kafka.go: the KAFKA_HOSTS setting");
 
 constexpr char kMomConstantInitFun[] = R"(
 func init() {
@@ -34,7 +38,7 @@ func init() {
 }
 )";
 VANTOR_BUILTIN_TEMPLATE(kMomConstantInitFun, "go/mom-constant-init-fun",
-                        "Go: mom constant init fun");
+                        "pkg/constant/kafka.go: init reading KAFKA_HOSTS from the environment");
 
 constexpr char kPersistenceConstantVar[] = R"(var MYSQL_DB_NAME = "{{.name}}_dev"
 var MYSQL_USER = "root"
@@ -43,8 +47,8 @@ var MYSQL_HOST = ""
 var MYSQL_PORT = "3306"
 var MYSQL_CHARSET = "utf8"
 )";
-VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantVar, "go/constant/persistence-constant-var",
-                        "Go: persistence constant var (constant files)");
+VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantVar, "go/mysql-constant/persistence-constant-var",
+                        "pkg/constant/mysql.go: the MySQL settings with their defaults");
 
 constexpr char kPersistenceConstantInitFun[] = R"(
 func init() {
@@ -68,8 +72,9 @@ func init() {
 	}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantInitFun, "go/constant/persistence-constant-init-fun",
-                        "Go: persistence constant init fun (constant files)");
+VANTOR_BUILTIN_TEMPLATE(
+    kPersistenceConstantInitFun, "go/mysql-constant/persistence-constant-init-fun",
+    "pkg/constant/mysql.go: init reading the MySQL settings from the environment");
 
 codegen::File ConstantPackageFile(const std::string& path, const dsl::expr::ProjectExpr& project,
                                   const char* var_name, const char* var_source,

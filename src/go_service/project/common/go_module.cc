@@ -31,7 +31,9 @@ require (
 replace {{.library}} => ./{{.folder}}
 {{- end}}
 )";
-VANTOR_BUILTIN_TEMPLATE(kGoModContent, "go/go-mod-content", "Go: go mod content");
+VANTOR_BUILTIN_TEMPLATE(
+    kGoModContent, "go/go-mod-content",
+    "go.mod: the module path, its requirements and the replace of a carried library");
 
 // The placeholder version of a support library vantor does not carry, and what go.mod says of it.
 constexpr char kPlaceholderVersion[] = "v0.0.0";
@@ -96,7 +98,7 @@ namespace {
 // Each file of the support library the project carries, as it is built into vantor.
 constexpr char kSupportLibraryFile[] = "{{.text}}";
 VANTOR_BUILTIN_TEMPLATE(kSupportLibraryFile, "go/support-library-file",
-                        "Go: each file of the support library the project carries");
+                        "one file of the support library a Go project carries in third_party/");
 
 }  // namespace
 

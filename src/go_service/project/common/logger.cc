@@ -9,7 +9,8 @@ namespace {
 
 constexpr char kLoggerInitVar[] = R"(var Logger log.Logger
 )";
-VANTOR_BUILTIN_TEMPLATE(kLoggerInitVar, "go/logger-init-var", "Go: logger init var");
+VANTOR_BUILTIN_TEMPLATE(kLoggerInitVar, "go/logger-init-var",
+                        "pkg/log/logger.go: the project's Logger variable");
 
 constexpr char kLoggerInitFun[] = R"(
 func init() {
@@ -18,7 +19,9 @@ func init() {
 	Logger.SetLevel(constant.LOG_LEVEL)
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kLoggerInitFun, "go/logger-init-fun", "Go: logger init fun");
+VANTOR_BUILTIN_TEMPLATE(
+    kLoggerInitFun, "go/logger-init-fun",
+    "pkg/log/logger.go: init creating the logrus Logger with the service name and level");
 
 }  // namespace
 

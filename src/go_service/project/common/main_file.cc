@@ -25,7 +25,8 @@ constexpr char kMainFun[] = R"(func main() {
 {{- end }}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kMainFun, "go/main-fun", "Go: main fun");
+VANTOR_BUILTIN_TEMPLATE(kMainFun, "go/main-fun",
+                        "main.go: main, running the beego server and/or the Kafka consumer");
 
 }  // namespace
 

@@ -42,7 +42,9 @@ func CreateMessageReceiver(options map[string]interface{}) (application.MessageR
 	return nil, fmt.Errorf("缺少参数localMessageOptions")
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kMessageFactoryFun, "go/message-factory-fun", "Go: message factory fun");
+VANTOR_BUILTIN_TEMPLATE(
+    kMessageFactoryFun, "go/message-factory-fun",
+    "message factory: the Kafka or local message publisher and receiver constructors");
 
 }  // namespace
 

@@ -7,7 +7,7 @@ namespace vantor::go_service::project::common {
 namespace {
 
 constexpr char kReadmeTitle[] = "#{{.title}}";
-VANTOR_BUILTIN_TEMPLATE(kReadmeTitle, "go/readme-title", "Go: readme title");
+VANTOR_BUILTIN_TEMPLATE(kReadmeTitle, "go/readme-title", "README.md: the title line");
 
 // How to build and run the service, and the settings it reads at start-up: the environment
 // variables whose defaults are the values of the constants packages.
@@ -52,7 +52,9 @@ The service listens on `HTTP_PORT`; every answer is the JSON envelope `{"code", 
 | `KAFKA_HOSTS` | Kafka brokers, comma-separated; the consumer runs only when set | empty |
 {{- end }}
 )";
-VANTOR_BUILTIN_TEMPLATE(kReadmeRun, "go/readme-run", "Go: readme run");
+VANTOR_BUILTIN_TEMPLATE(
+    kReadmeRun, "go/readme-run",
+    "README.md: how to build and run, and the environment variables the service reads");
 
 constexpr char kGitIgnoreContent[] =
     R"(# Compiled Object codefiles, Static and Dynamic libs (Shared Objects)
@@ -80,7 +82,7 @@ _testmain.go
 *.test
 .log
 .idea)";
-VANTOR_BUILTIN_TEMPLATE(kGitIgnoreContent, "go/git-ignore-content", "Go: git ignore content");
+VANTOR_BUILTIN_TEMPLATE(kGitIgnoreContent, "go/git-ignore-content", ".gitignore of a Go project");
 
 }  // namespace
 

@@ -27,7 +27,8 @@ RUN ["ls"]
 RUN ["go","build"]
 ENTRYPOINT ["./{{.name}}"]
 )";
-VANTOR_BUILTIN_TEMPLATE(kDockerFileContent, "go/docker-file-content", "Go: docker file content");
+VANTOR_BUILTIN_TEMPLATE(kDockerFileContent, "go/docker-file-content",
+                        "Dockerfile: builds the service in the golang image and runs its binary");
 
 // "name <e-mail>", either part left out when the contact lacks it; empty without a contact.
 std::string Maintainer(const dsl::expr::ContactExpr* contact) {

@@ -73,7 +73,7 @@ spec:
           emptyDir: {}
 )";
 VANTOR_BUILTIN_TEMPLATE(kK8sDeclarationFileContent, "go/k8s-declaration-file-content",
-                        "Go: k8s declaration file content");
+                        "k8s: the project's Service and Deployment (deploy/k8s/dev/NAME.yaml)");
 
 // The namespace placeholder is quoted: unquoted, bash would read "<" and ">" as redirections.
 constexpr char kK8sInstallFileContent[] = R"(#!/bin/bash
@@ -120,8 +120,9 @@ else
 	fi
 fi
 )";
-VANTOR_BUILTIN_TEMPLATE(kK8sInstallFileContent, "go/k8s-install-file-content",
-                        "Go: k8s install file content");
+VANTOR_BUILTIN_TEMPLATE(
+    kK8sInstallFileContent, "go/k8s-install-file-content",
+    "k8s: deploy/k8s/dev/install.sh, which creates or recreates the Service and Deployment");
 
 }  // namespace
 

@@ -16,7 +16,7 @@ var DISABLE_CREATE_TABLE = false
 var DISABLE_SQL_GENERATE_PRINT = false
 )";
 VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantVar, "go/pg-constant/persistence-constant-var",
-                        "Go: persistence constant var (pg constant files)");
+                        "pkg/constant/postgresql.go: the PostgreSQL settings with their defaults");
 
 // Any non-empty value of a switch variable turns it on, "false" included.
 constexpr char kPersistenceConstantInitFun[] = R"(
@@ -44,8 +44,9 @@ func init() {
 	}
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kPersistenceConstantInitFun, "go/pg-constant/persistence-constant-init-fun",
-                        "Go: persistence constant init fun (pg constant files)");
+VANTOR_BUILTIN_TEMPLATE(
+    kPersistenceConstantInitFun, "go/pg-constant/persistence-constant-init-fun",
+    "pkg/constant/postgresql.go: init reading the PostgreSQL settings from the environment");
 
 codegen::Value ToValue(const PersistenceConstantData& data) {
   codegen::Record r;

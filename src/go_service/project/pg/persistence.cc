@@ -61,8 +61,9 @@ func init() {
 	}
 }
 )go";
-VANTOR_BUILTIN_TEMPLATE(kPersistenceInitFun, "go/pg-persistence/persistence-init-fun",
-                        "Go: persistence init fun (pg persistence files)");
+VANTOR_BUILTIN_TEMPLATE(
+    kPersistenceInitFun, "go/pg-persistence/persistence-init-fun",
+    "pkg/infrastructure/pg/init.go: connects to PostgreSQL and creates the registered tables");
 
 }  // namespace
 

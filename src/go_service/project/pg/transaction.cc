@@ -12,8 +12,9 @@ constexpr char kTransactionFactoryFun[] =
 	return pG.NewPGTransactionContext(pg.DB), nil
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kTransactionFactoryFun, "go/pg-transaction/transaction-factory-fun",
-                        "Go: transaction factory fun (pg transaction files)");
+VANTOR_BUILTIN_TEMPLATE(
+    kTransactionFactoryFun, "go/pg-transaction/transaction-factory-fun",
+    "transaction factory (go-pg): CreateTransactionContext over the shared pg.DB");
 
 }  // namespace
 

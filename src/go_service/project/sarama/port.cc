@@ -16,8 +16,9 @@ constexpr char kPortInitFun[] = R"(func Run() {
 	saramaConsumer.StartConsume(constant.KAFKA_HOSTS, constant.SERVICE_NAME, messageHandlerMap, Logger)
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kPortInitFun, "go/sarama-port/port-init-fun",
-                        "Go: port init fun (sarama port files)");
+VANTOR_BUILTIN_TEMPLATE(
+    kPortInitFun, "go/sarama-port/port-init-fun",
+    "pkg/port/sarama/sarama.go: Run, which consumes the service's Kafka messages");
 
 }  // namespace
 

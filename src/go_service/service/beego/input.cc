@@ -20,8 +20,9 @@ func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Valid(validation *validation
 	// 自定义验证规则：在此调用 validation.SetError 添加错误
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kInputCustomValidFunc, "go/input-custom-valid-func",
-                        "Go: input custom valid func");
+VANTOR_BUILTIN_TEMPLATE(
+    kInputCustomValidFunc, "go/input-custom-valid-func",
+    "command or query input: the Valid hook for beego validation's custom rules");
 
 // ValidateCommand or ValidateQuery: the declared rules, then the first error as the answer.
 constexpr char kInputValidateFunc[] = R"(
@@ -39,7 +40,9 @@ func ({{ .FirstLowerName }} *{{ .FirstUpperName }}) Validate{{ .KindUpper }}() e
 	return nil
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kInputValidateFunc, "go/input-validate-func", "Go: input validate func");
+VANTOR_BUILTIN_TEMPLATE(
+    kInputValidateFunc, "go/input-validate-func",
+    "command or query input: the Validate method checking the input's valid tags");
 
 }  // namespace
 
@@ -91,9 +94,9 @@ codegen::File InputFile(const InputData& data, const std::string& parent_module_
            {codegen::golang::SimpleImport("fmt"), codegen::golang::SimpleImport("time"),
             codegen::golang::SimpleImport(kBeegoValidationPackage),
             codegen::golang::SimpleImport(data.DomainImportPath)}),
-       Section(data.Kind + "-struct", kTypeStruct, value),
-       Section(data.Kind + "-custom-valid-func", kInputCustomValidFunc, value),
-       Section(data.Kind + "-validate-func", kInputValidateFunc, value)});
+       Section("type-struct", kTypeStruct, value),
+       Section("input-custom-valid-func", kInputCustomValidFunc, value),
+       Section("input-validate-func", kInputValidateFunc, value)});
 }
 
 }  // namespace vantor::go_service::service::beego

@@ -22,7 +22,8 @@ constexpr char kServiceStruct[] = R"({{ comment .Description }}
 type {{ .FirstUpperName }}Service struct {
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kServiceStruct, "go/service-struct", "Go: service struct");
+VANTOR_BUILTIN_TEMPLATE(kServiceStruct, "go/service-struct",
+                        "application service: the service's struct under its description comment");
 
 // Each body validates its input and runs in a transaction that is rolled back unless committed.
 // The transaction is bound to the caller's context (the request's), so a deadline or a client
@@ -115,7 +116,8 @@ func ({{ $.FirstLowerName }}Service *{{ $.FirstUpperName }}Service) {{ .MethodFi
 }
 {{- end }}
 )";
-VANTOR_BUILTIN_TEMPLATE(kServiceMethods, "go/service-methods", "Go: service methods");
+VANTOR_BUILTIN_TEMPLATE(kServiceMethods, "go/service-methods",
+                        "application service: one method per service method, run in a transaction");
 
 constexpr char kServiceNewFunc[] = R"(
 func New{{ .FirstUpperName }}Service(options map[string]interface{}) *{{ .FirstUpperName }}Service {
@@ -124,7 +126,8 @@ func New{{ .FirstUpperName }}Service(options map[string]interface{}) *{{ .FirstU
 	return new{{ .FirstUpperName }}Service
 }
 )";
-VANTOR_BUILTIN_TEMPLATE(kServiceNewFunc, "go/service-new-func", "Go: service new func");
+VANTOR_BUILTIN_TEMPLATE(kServiceNewFunc, "go/service-new-func",
+                        "application service: the New...Service constructor");
 
 // The Go type of a struct field of `att`, domain types qualified: what the field and the value
 // assigned to it must both be.
@@ -288,7 +291,7 @@ codegen::File ServiceFile(const ServiceData& data, const Settings& settings) {
             codegen::golang::SimpleImport(data.ProjectRepository + "/pkg/application/factory"),
             codegen::golang::SimpleImport(data.ProjectRepository + "/pkg/domain")}),
        Section("service-struct", kServiceStruct, value),
-       Section("service-new-func", kServiceMethods, value),
+       Section("service-methods", kServiceMethods, value),
        Section("service-new-func", kServiceNewFunc, value)});
 }
 

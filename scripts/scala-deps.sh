@@ -9,6 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${VANTOR_BUILD_DIR:-$root/build}}
+build=$(cd "$build" && pwd)  # Maven runs in another folder: a relative path would land there
 vantor=$build/vantor
 repo=$build/m2
 work=$build/scala-deps

@@ -158,6 +158,9 @@ TEST(TemplatesTest, OverrideChangesExactlyItsSection) {
   Export(templates.path());
   const fs::path header = templates.path() + "/go/source-header.tmpl";
   Write(header, "// Licensed under the Apache License 2.0.\n" + Slurp(header.string()));
+  // A file naming no built-in is used by nothing, and the run says so.
+  const std::string misspelt = templates.path() + "/go/source-heading.tmpl";
+  Write(misspelt, "// never rendered\n");
   Workspace plain, licensed;
   const std::vector<std::string> run = kRuns[0];
   ASSERT_EQ(plain.Gen(run).status, 0);
@@ -165,6 +168,8 @@ TEST(TemplatesTest, OverrideChangesExactlyItsSection) {
   Result r = licensed.Gen(run);
   unsetenv("VANTOR_TEMPLATES");
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("未使用的模板：" + misspelt), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("source-header.tmpl"), std::string::npos) << r.err;
   const auto before = Files(plain.Code()), after = Files(licensed.Code());
   ASSERT_EQ(before.size(), after.size());
   bool any = false;

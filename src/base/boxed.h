@@ -13,7 +13,7 @@ class Boxed {
  public:
   Boxed() = default;
   Boxed(std::nullopt_t) {}  // NOLINT(google-explicit-constructor): reads as std::optional
-  Boxed(const T& value) : value_(std::make_unique<T>(value)) {}  // NOLINT
+  Boxed(const T& value) : value_(std::make_unique<T>(value)) {}        // NOLINT
   Boxed(T&& value) : value_(std::make_unique<T>(std::move(value))) {}  // NOLINT
   Boxed(const Boxed& other) : value_(other ? std::make_unique<T>(*other) : nullptr) {}
   Boxed(Boxed&&) noexcept = default;

@@ -179,6 +179,9 @@ void Cli::RunGen(const std::function<std::vector<std::string>(std::ostream&)>& g
         err_ << KeptLine(o, /*written=*/true);
       }
     }
+    for (const std::string& path : regen_.unused_templates) {
+      err_ << "未使用的模板：" << path << "（不是内置模板的名称，见vantor templates list）\n";
+    }
     err_.flush();
     status_ = regen_.Status();
   } catch (const Error& e) {

@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "codegen/output_folder.h"
 #include "codegen/template.h"
+#include "codegen/template_registry.h"
 
 namespace vantor::codegen {
 namespace fs = std::filesystem;
@@ -34,8 +35,9 @@ std::vector<std::string> GeneratorRegistry::Generate(const std::vector<dsl::Root
     std::move(more.begin(), more.end(), std::back_inserter(files));
   }
   // Generators reuse a few section sources for many files.
-  TemplateCache cache =
-      TemplateCache::ForGeneration(regen != nullptr ? regen->templates : templates_);
+  const std::string& templates = regen != nullptr ? regen->templates : templates_;
+  TemplateCache cache = TemplateCache::ForGeneration(templates);
+  if (regen != nullptr) regen->unused_templates = UnusedOverrides(templates);
   for (const File& f : files) {
     if (manifest) {
       manifest->Render(f, &cache, *regen);

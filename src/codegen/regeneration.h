@@ -63,6 +63,8 @@ struct Regeneration {
     std::string diff;  // with `diff`: from the file as it is to the text decided
   };
   std::vector<Outcome> outcomes;  // sorted by path once the run has decided
+  // Files of the template folder that name no built-in, so no section used them (sorted).
+  std::vector<std::string> unused_templates;
 
   bool Updating() const { return update || dry_run || check; }
   // What is wrong with the chosen modes, naming them as command-line flags or, without `flags`,

@@ -203,4 +203,26 @@ std::string OverridePath(const std::string& dir, const TemplateEntry& entry) {
   return std::filesystem::is_regular_file(path, ec) ? path : "";
 }
 
+std::vector<std::string> UnusedOverrides(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> unused;
+  std::error_code ec;
+  if (dir.empty() || !fs::is_directory(dir, ec)) return unused;
+  fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path& path = it->path();
+    const std::string leaf = path.filename().string();
+    if (!leaf.empty() && leaf[0] == '.') {
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+      continue;
+    }
+    if (path.extension() != ".tmpl" || !it->is_regular_file(ec)) continue;
+    const std::string name =
+        fs::path(path).replace_extension().lexically_relative(dir).generic_string();
+    if (FindTemplate(name) == nullptr) unused.push_back(path.string());
+  }
+  std::sort(unused.begin(), unused.end());
+  return unused;
+}
+
 }  // namespace vantor::codegen

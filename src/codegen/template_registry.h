@@ -57,4 +57,9 @@ std::vector<TemplateField> TemplateFields(const TemplateEntry& entry);
 // The override of `entry` in the template folder `dir` when there is one, else "".
 std::string OverridePath(const std::string& dir, const TemplateEntry& entry);
 
+// The ".tmpl" files of the template folder `dir` that name no built-in (a misspelt name, or one
+// a newer vantor renamed): no run uses them, and nothing else would say so. Sorted; folders and
+// files whose names begin with "." (the export's own) are passed over.
+std::vector<std::string> UnusedOverrides(const std::string& dir);
+
 }  // namespace vantor::codegen

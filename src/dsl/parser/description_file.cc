@@ -218,7 +218,6 @@ bool CheckDuplicateKeys(const std::string& path, const YamlTree& tree) {
   std::vector<std::pair<YamlTree::Id, bool>> pending = {{tree.root(), false}};  // inside a list
   std::unordered_set<YamlTree::Id> walked[2];                                   // by inside a list
   std::set<std::string_view> seen;
-  std::string folded;
   bool aliased = false;
   while (!pending.empty()) {
     auto [node, in_list] = pending.back();

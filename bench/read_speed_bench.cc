@@ -59,16 +59,25 @@ void Report(benchmark::State& state, size_t files, size_t bytes) {
   state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
 
-// Every file's bytes, through the reader a run reads with.
-void BM_ReadBytes(benchmark::State& state) {
-  const std::string& folder = Folder(static_cast<int>(state.range(0)));
-  const std::vector<std::string> paths = DescriptionFiles(folder);
-  vantor::dsl::DiskReader disk;
+// Reads every file through the reader a run reads with and hands each text to `each`; returns
+// the bytes read.
+template <typename Each>
+size_t ReadEach(const std::vector<std::string>& paths, Each&& each) {
+  static const vantor::dsl::DiskReader disk;
   size_t bytes = 0;
-  for (auto _ : state) {
-    bytes = 0;
-    for (const std::string& path : paths) bytes += disk.Read(path)->size();
+  for (const std::string& path : paths) {
+    const std::string text = *disk.Read(path);
+    bytes += text.size();
+    each(path, text);
   }
+  return bytes;
+}
+
+// Every file's bytes.
+void BM_ReadBytes(benchmark::State& state) {
+  const std::vector<std::string> paths = DescriptionFiles(Folder(static_cast<int>(state.range(0))));
+  size_t bytes = 0;
+  for (auto _ : state) bytes = ReadEach(paths, [](const std::string&, const std::string&) {});
   Report(state, paths.size(), bytes);
 }
 
@@ -76,23 +85,18 @@ void BM_ReadBytes(benchmark::State& state) {
 // Every file read and parsed into a libfyaml document (kept until all are parsed, as a run keeps
 // its files).
 void BM_ParseLibfyaml(benchmark::State& state) {
-  const std::string& folder = Folder(static_cast<int>(state.range(0)));
-  const std::vector<std::string> paths = DescriptionFiles(folder);
-  vantor::dsl::DiskReader disk;
+  const std::vector<std::string> paths = DescriptionFiles(Folder(static_cast<int>(state.range(0))));
   size_t bytes = 0;
   for (auto _ : state) {
-    bytes = 0;
     std::vector<fy_document*> docs;
     docs.reserve(paths.size());
-    for (const std::string& path : paths) {
-      std::string text = *disk.Read(path);
-      bytes += text.size();
+    bytes = ReadEach(paths, [&](const std::string& path, const std::string& text) {
       fy_parse_cfg cfg{};
       cfg.flags = FYPCF_QUIET;
       fy_document* doc = fy_document_build_from_string(&cfg, text.data(), text.size());
       if (doc == nullptr) state.SkipWithError(("libfyaml refused " + path).c_str());
       docs.push_back(doc);
-    }
+    });
     for (fy_document* doc : docs) fy_document_destroy(doc);
   }
   Report(state, paths.size(), bytes);
@@ -125,21 +129,16 @@ class CountEvents final : public YAML::EventHandler {
 
 // Every file read and parsed into events by yaml-cpp, on one thread.
 void BM_YamlCppEvents(benchmark::State& state) {
-  const std::string& folder = Folder(static_cast<int>(state.range(0)));
-  const std::vector<std::string> paths = DescriptionFiles(folder);
-  vantor::dsl::DiskReader disk;
+  const std::vector<std::string> paths = DescriptionFiles(Folder(static_cast<int>(state.range(0))));
   size_t bytes = 0;
   for (auto _ : state) {
-    bytes = 0;
-    for (const std::string& path : paths) {
-      std::string text = *disk.Read(path);
-      bytes += text.size();
+    bytes = ReadEach(paths, [](const std::string&, const std::string& text) {
       std::istringstream in(text);
       YAML::Parser parser(in);
       CountEvents events;
       parser.HandleNextDocument(events);
       benchmark::DoNotOptimize(events.events);
-    }
+    });
   }
   Report(state, paths.size(), bytes);
 }

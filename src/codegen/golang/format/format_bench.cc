@@ -1,7 +1,10 @@
 // Formats the Go standard library sources (outside testdata) in one process and runs
 // `gofmt -l` over the same files in the same iteration; reports our time as the iteration time
-// and gofmt's time divided by ours as "speedup_vs_gofmt".
+// and gofmt's time divided by ours as "speedup_vs_gofmt". gofmt formats files on several threads,
+// so the CPU both spend is reported too: "cpu_ratio_vs_gofmt" is our CPU time over gofmt's.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -34,6 +37,22 @@ std::string Run(const std::string& cmd) {
   }
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
+}
+
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// CPU time of every finished child process (and their waited-for children), user plus system.
+double ChildrenCpuSeconds() {
+  rusage ru{};
+  getrusage(RUSAGE_CHILDREN, &ru);
+  auto secs = [](const timeval& tv) {
+    return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
+  };
+  return secs(ru.ru_utime) + secs(ru.ru_stime);
 }
 
 std::string GoRoot() { return Run("go env GOROOT 2>/dev/null"); }
@@ -85,10 +104,13 @@ void BM_FormatStdlibAgainstGofmt(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   double ours = 0;
   double theirs = 0;
+  double ours_cpu = 0;
+  double theirs_cpu = 0;
   size_t bytes = 0;
   int errors = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
+    double c0 = ProcessCpuSeconds();
     for (const SourceFile& f : corpus) {
       try {
         benchmark::DoNotOptimize(
@@ -99,8 +121,11 @@ void BM_FormatStdlibAgainstGofmt(benchmark::State& state) {
       bytes += f.content.size();
     }
     auto t1 = Clock::now();
+    ours_cpu += ProcessCpuSeconds() - c0;
+    double k0 = ChildrenCpuSeconds();
     benchmark::DoNotOptimize(std::system(gofmt_cmd.c_str()));
     auto t2 = Clock::now();
+    theirs_cpu += ChildrenCpuSeconds() - k0;
     double ours_s = std::chrono::duration<double>(t1 - t0).count();
     ours += ours_s;
     theirs += std::chrono::duration<double>(t2 - t1).count();
@@ -112,11 +137,34 @@ void BM_FormatStdlibAgainstGofmt(benchmark::State& state) {
   state.counters["syntax_errors"] = errors;
   state.counters["gofmt_seconds"] = benchmark::Counter(theirs, benchmark::Counter::kAvgIterations);
   state.counters["speedup_vs_gofmt"] = ours > 0 ? theirs / ours : 0;
+  state.counters["cpu_ratio_vs_gofmt"] = theirs_cpu > 0 ? ours_cpu / theirs_cpu : 0;
 }
 BENCHMARK(BM_FormatStdlibAgainstGofmt)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// The same files formatted without running gofmt: ours alone, to profile and compare builds.
+void BM_FormatStdlib(benchmark::State& state) {
+  const std::vector<SourceFile>& corpus = Corpus();
+  if (corpus.empty()) {
+    state.SkipWithError("Go sources not found (install Go)");
+    return;
+  }
+  size_t bytes = 0;
+  for (auto _ : state) {
+    for (const SourceFile& f : corpus) {
+      try {
+        benchmark::DoNotOptimize(
+            vantor::codegen::golang::format::FormatGolangSource(f.content, f.path));
+      } catch (const vantor::Error&) {
+      }
+      bytes += f.content.size();
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_FormatStdlib)->Unit(benchmark::kMillisecond);
 
 // A file of the shape the generators write, finalised repeatedly.
 void BM_FinalizeGeneratedFile(benchmark::State& state) {

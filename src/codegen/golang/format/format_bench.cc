@@ -83,6 +83,21 @@ const std::vector<SourceFile>& Corpus() {
   return files;
 }
 
+// Formats every file once; returns how many the formatter refused and adds their bytes to `bytes`.
+int FormatAll(const std::vector<SourceFile>& corpus, size_t* bytes) {
+  int errors = 0;
+  for (const SourceFile& f : corpus) {
+    try {
+      benchmark::DoNotOptimize(
+          vantor::codegen::golang::format::FormatGolangSource(f.content, f.path));
+    } catch (const vantor::Error&) {
+      ++errors;
+    }
+    *bytes += f.content.size();
+  }
+  return errors;
+}
+
 void BM_FormatStdlibAgainstGofmt(benchmark::State& state) {
   const std::vector<SourceFile>& corpus = Corpus();
   const std::string gofmt = Gofmt();
@@ -111,15 +126,7 @@ void BM_FormatStdlibAgainstGofmt(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     double c0 = ProcessCpuSeconds();
-    for (const SourceFile& f : corpus) {
-      try {
-        benchmark::DoNotOptimize(
-            vantor::codegen::golang::format::FormatGolangSource(f.content, f.path));
-      } catch (const vantor::Error&) {
-        ++errors;
-      }
-      bytes += f.content.size();
-    }
+    errors += FormatAll(corpus, &bytes);
     auto t1 = Clock::now();
     ours_cpu += ProcessCpuSeconds() - c0;
     double k0 = ChildrenCpuSeconds();
@@ -153,14 +160,7 @@ void BM_FormatStdlib(benchmark::State& state) {
   }
   size_t bytes = 0;
   for (auto _ : state) {
-    for (const SourceFile& f : corpus) {
-      try {
-        benchmark::DoNotOptimize(
-            vantor::codegen::golang::format::FormatGolangSource(f.content, f.path));
-      } catch (const vantor::Error&) {
-      }
-      bytes += f.content.size();
-    }
+    FormatAll(corpus, &bytes);
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
